@@ -1,0 +1,40 @@
+#pragma once
+// An opened data set: a forward cursor over rows with fields by index.
+// The fill reads fields by index on its hot path (looked up once by name).
+
+#include "model/diagnostics.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <map>
+
+namespace sestava::data {
+
+// Values of a data set's named query parameters (":name" -> value).
+using ParameterValues = std::map<QString, QVariant>;
+
+class DataSource {
+public:
+    virtual ~DataSource() = default;
+
+    virtual QString name() const = 0;
+    // Valid after open(); empty before.
+    virtual const QStringList& fieldNames() const = 0;
+    int fieldIndex(const QString& field) const; // -1 when absent (exact, then case-insensitive)
+
+    // (Re)runs the data set with these parameter values and moves before the
+    // first row. False with a diagnostic naming the data set on failure.
+    virtual bool open(const ParameterValues& parameters, Diagnostics& diagnostics) = 0;
+    virtual void close() = 0;
+
+    // Cursor: first() then next() until they return false.
+    virtual bool first() = 0;
+    virtual bool next() = 0;
+    virtual QVariant value(int field) const = 0;
+    // Rows in the data set, or -1 when it cannot be known without reading.
+    virtual int rowCount() const { return -1; }
+};
+
+} // namespace sestava::data

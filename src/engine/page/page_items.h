@@ -1,0 +1,126 @@
+#pragma once
+// The primitives of a prepared page. Everything is in millimetres; each item
+// carries its box in page coordinates and keeps its own geometry relative to
+// the box's top-left corner, so moving an item to another page or place only
+// changes its box.
+
+#include <QColor>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace sestava::page {
+
+enum class LineStyle : std::uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, Double };
+
+struct Stroke {
+    QRgb color = 0xff000000;
+    double width = 0.0; // mm; 0 draws nothing
+    LineStyle style = LineStyle::Solid;
+
+    bool visible() const { return width > 0.0 && qAlpha(color) > 0; }
+    friend bool operator==(const Stroke&, const Stroke&) = default;
+};
+
+// Index into PreparedReport::fonts().
+using FontId = std::uint16_t;
+// Index into PreparedReport::images().
+using ImageId = std::uint32_t;
+
+struct ItemBase {
+    QRectF box;     // page coordinates, mm
+    QString object; // name of the template object that made the item
+};
+
+// A rectangle with a fill and a line on each side (left, top, right, bottom).
+struct FrameItem : ItemBase {
+    QRgb fill = 0; // alpha 0: no fill
+    std::array<Stroke, 4> sides{};
+};
+
+enum class RunFlag : std::uint8_t { Underline = 1, StrikeOut = 2 };
+
+// One line (or one differently styled piece of a line) of laid out text.
+struct TextRun {
+    QString text;
+    FontId font = 0;
+    QRgb color = 0xff000000;
+    std::uint8_t flags = 0;   // RunFlag bits
+    double x = 0.0;           // start on the baseline, relative to the text frame
+    double baseline = 0.0;
+    double width = 0.0;       // advance width of the whole run
+    double wordSpacing = 0.0; // extra advance after each space (justified text)
+};
+
+// Text whose page total is known only after the fill ends ("Strana 3 z 12").
+// The item is laid out again, on one line, when the total is known.
+struct DeferredText {
+    QString pattern; // text holding totalPagesToken where the total goes
+    FontId font = 0;
+    QRgb color = 0xff000000;
+    std::uint8_t flags = 0;
+    std::uint8_t hAlign = 0; // 0 left, 1 centre, 2 right
+    std::uint8_t vAlign = 0; // 0 top, 1 centre, 2 bottom
+    QMarginsF padding;
+};
+inline constexpr QChar totalPagesToken{0xFFFC};
+
+// Text already broken into lines. The text frame is the box rotated by
+// `rotation` degrees anticlockwise (0, 90, 180, 270); runs are relative to it.
+struct TextItem : ItemBase {
+    std::vector<TextRun> runs;
+    int rotation = 0;
+    QString url; // hyperlink target, empty for none
+    std::optional<DeferredText> deferred;
+};
+
+// A straight line from p1 to p2 (relative to the box).
+struct LineItem : ItemBase {
+    QPointF p1, p2;
+    Stroke stroke;
+};
+
+enum class ShapeKind : std::uint8_t { Rectangle, RoundedRectangle, Ellipse, Triangle, Diamond };
+
+struct ShapeItem : ItemBase {
+    ShapeKind shape = ShapeKind::Rectangle;
+    QRgb fill = 0;
+    Stroke stroke;
+    double cornerRadius = 0.0;
+};
+
+// Free-form vector graphics (barcodes, charts), path relative to the box.
+struct PathItem : ItemBase {
+    QPainterPath path;
+    QRgb fill = 0;
+    Stroke stroke;
+};
+
+// A picture drawn into `box`; `clip` (page coordinates) limits it when set.
+struct ImageItem : ItemBase {
+    ImageId image = 0;
+    std::optional<QRectF> clip;
+};
+
+// A clickable area: an external URL or a place in the report.
+struct LinkItem : ItemBase {
+    QString url;      // empty when the target is a page
+    int targetPage = -1;
+    double targetY = 0.0;
+};
+
+using Item = std::variant<FrameItem, TextItem, LineItem, ShapeItem, PathItem, ImageItem, LinkItem>;
+
+struct PreparedPage {
+    QSizeF size; // mm, as printed (orientation applied)
+    std::vector<Item> items;
+};
+
+} // namespace sestava::page

@@ -1,0 +1,110 @@
+#pragma once
+// The expression and script language of templates (JavaScript, QJSEngine).
+// Every expression is compiled once per fill into a JS function whose
+// arguments are the data fields it reads; a plain field reference
+// ("Zakaznici.Jmeno") is answered without the JS engine at all.
+// Scripts see the report's objects, data and variables only: no file,
+// process or network access is exposed.
+
+#include "model/diagnostics.h"
+#include "script/display_format.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class QObject;
+
+namespace sestava::script {
+
+using ExprId = int; // -1: not compiled (a diagnostic says why)
+
+// The fill's side of field and aggregate access.
+class FieldAccess {
+public:
+    virtual ~FieldAccess() = default;
+    // A slot for DataSet.Field, resolved once at compile time; -1 when the
+    // data set or field does not exist.
+    virtual int fieldSlot(const QString& dataSet, const QString& field) = 0;
+    virtual QVariant fieldValue(int slot) const = 0;
+};
+
+// An aggregate call found in an expression: SUM(x), COUNT(), AVG(x),
+// MIN(x), MAX(x); a second argument `true` makes it a running total (never
+// reset). The fill accumulates `argument` per printed row of the data band
+// it belongs to and stores the current value with setAggregateValue(slot).
+struct AggregateUse {
+    enum class Function { Sum, Count, Avg, Min, Max };
+    Function function = Function::Sum;
+    ExprId argument = -1; // -1 for COUNT()
+    bool running = false;
+    int slot = 0;
+};
+
+// A text with [expression] inserts, compiled.
+struct CompiledText {
+    struct Part {
+        QString literal;  // used when expr < 0
+        ExprId expr = -1;
+        bool totalPages = false; // the insert is [TotalPages]: resolved after the fill
+    };
+    std::vector<Part> parts;
+    bool isConstant() const;
+    bool usesTotalPages() const;
+};
+
+// Built-in values the fill updates as it goes.
+struct FillState {
+    int page = 1;       // 1-based page number
+    int totalPages = 0; // known after the first pass; 0 while unknown
+    int line = 0;       // row number within the current data band, 1-based
+    QDateTime started;  // Date, Time and Now are taken from here, fixed per fill
+};
+
+class ScriptEngine {
+public:
+    explicit ScriptEngine(FieldAccess& fields);
+    ~ScriptEngine();
+
+    // Runs the report script once (defines its handler functions and globals).
+    bool loadScript(const QString& script, Diagnostics& diagnostics);
+
+    // Variables reachable by name in every expression and the script.
+    void setVariable(const QString& name, const QVariant& value);
+    QVariant variable(const QString& name) const;
+
+    // Objects reachable by name from scripts (their properties can be read
+    // and set in handlers).
+    void exposeObject(const QString& name, QObject* object);
+
+    // `where` names the template object for diagnostics ("Text1.text").
+    ExprId compile(const QString& expression, const QString& where, Diagnostics& diagnostics,
+                   std::vector<AggregateUse>* aggregates = nullptr);
+    CompiledText compileText(const QString& text, const QString& where, Diagnostics& diagnostics,
+                             std::vector<AggregateUse>* aggregates = nullptr);
+
+    // Evaluation errors go to the diagnostics given to setDiagnostics (one per
+    // expression, not per row) and yield an invalid QVariant.
+    QVariant evaluate(ExprId id);
+    QString evaluateText(const CompiledText& text, const DisplayFormat& format);
+    bool evaluateCondition(ExprId id, bool whenEmpty = true);
+
+    void setAggregateValue(int slot, const QVariant& value);
+    FillState& state();
+
+    // Calls a handler function of the script by name; false (and a
+    // diagnostic naming the handler and line) when it throws or runs too long.
+    bool callHandler(const QString& function, const QString& senderName);
+
+    void setDiagnostics(Diagnostics* diagnostics);
+    // Interrupts a running script after this long (default 5000 ms).
+    void setTimeoutMs(int ms);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace sestava::script

@@ -1,0 +1,60 @@
+#pragma once
+// Breaks styled text into lines inside a box and places the runs, using the
+// unhinted metrics of FontFace. The result goes straight into a TextItem.
+
+#include "page/page_items.h"
+#include "page/prepared_report.h"
+
+#include <QMarginsF>
+#include <QString>
+
+#include <vector>
+
+namespace sestava::text {
+
+enum class HAlign : std::uint8_t { Left, Center, Right, Justify };
+enum class VAlign : std::uint8_t { Top, Center, Bottom };
+
+// A piece of text with one style (plain text is a single span; the simple
+// HTML tags of a text object give several).
+struct Span {
+    QString text;
+    page::FontKey font;
+    QRgb color = 0xff000000;
+    std::uint8_t flags = 0;   // page::RunFlag bits
+    int script = 0;           // -1 subscript, +1 superscript
+};
+
+struct LayoutSpec {
+    double width = 0.0;       // frame width (mm), before padding; with rotation 90/270 the box height
+    double height = 0.0;      // frame height (mm), before padding
+    QMarginsF padding;
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Top;
+    bool wordWrap = true;
+    double lineSpacing = 1.0; // factor of the natural line height
+};
+
+struct LaidOutText {
+    std::vector<page::TextRun> runs;
+    // Bottom of each line relative to the frame top (padding included), in
+    // order; a text can be split between pages after any of them.
+    std::vector<double> lineBottoms;
+    double contentHeight = 0.0; // height the text needs, padding included
+    double contentWidth = 0.0;  // width of the longest line, padding included
+};
+
+// Lays out spans; font ids are taken from `fonts` (the prepared report's table).
+LaidOutText layoutText(const std::vector<Span>& spans, const LayoutSpec& spec,
+                       page::PreparedReport& fonts);
+
+// Parses the simple HTML of a text object (b, i, u, s, sub, sup, font color=,
+// font face=/size=, br, &amp; entities) into spans on top of `base`.
+// Unknown tags are kept as literal text.
+std::vector<Span> parseSimpleHtml(const QString& html, const Span& base);
+
+// Lays out a deferred text once the page total is known and returns the runs.
+std::vector<page::TextRun> resolveDeferred(const page::TextItem& item, int totalPages,
+                                           page::PreparedReport& fonts);
+
+} // namespace sestava::text
