@@ -22,6 +22,8 @@ public:
     Mode mode() const;
     int count() const;
     bool finished() const;
+    // Why the file cache failed (Czech, for the user); empty while it works.
+    QString errorString() const;
 
     void append(PreparedPage page);
     // Replaces a page already stored (corrections in the preview).

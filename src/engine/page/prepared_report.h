@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -56,10 +57,13 @@ public:
 
     // Thread-safe: the fill adds while a viewer reads.
     FontId fontId(const FontKey& key);
+    // An id outside the table (damaged input) gives a default FontKey.
     FontKey font(FontId id) const;
     std::vector<FontKey> fonts() const;
+    std::size_t fontCount() const;
 
     ImageId addImage(ImageData image);
+    // An id outside the table gives an empty ImageData.
     ImageData image(ImageId id) const;
     std::size_t imageCount() const;
 

@@ -1,0 +1,394 @@
+#include "page/page_codec.h"
+
+#include "page/byte_io.h"
+
+#include <QHash>
+
+namespace sestava::page {
+
+using detail::ByteReader;
+using detail::ByteWriter;
+
+namespace {
+
+// Item kinds in the order of the Item variant.
+constexpr std::uint8_t itemKindCount = std::variant_size_v<Item>;
+constexpr std::uint8_t lineStyleCount = std::uint8_t(LineStyle::Double) + 1;
+constexpr std::uint8_t shapeKindCount = std::uint8_t(ShapeKind::Diamond) + 1;
+constexpr std::uint8_t runFlagMask = std::uint8_t(RunFlag::Underline) | std::uint8_t(RunFlag::StrikeOut);
+
+void writeRect(ByteWriter& w, const QRectF& r)
+{
+    w.f64(r.x());
+    w.f64(r.y());
+    w.f64(r.width());
+    w.f64(r.height());
+}
+
+void writeStroke(ByteWriter& w, const Stroke& s)
+{
+    w.u32(s.color);
+    w.f64(s.width);
+    w.u8(std::uint8_t(s.style));
+}
+
+void writeRun(ByteWriter& w, const TextRun& r)
+{
+    w.string(r.text);
+    w.u16(r.font);
+    w.u32(r.color);
+    w.u8(r.flags);
+    w.f64(r.x);
+    w.f64(r.baseline);
+    w.f64(r.width);
+    w.f64(r.wordSpacing);
+}
+
+void writeItemBody(ByteWriter& w, const FrameItem& it)
+{
+    w.u32(it.fill);
+    for (const Stroke& s : it.sides)
+        writeStroke(w, s);
+}
+
+void writeItemBody(ByteWriter& w, const TextItem& it)
+{
+    w.varint(it.runs.size());
+    for (const TextRun& r : it.runs)
+        writeRun(w, r);
+    w.svarint(it.rotation);
+    w.string(it.url);
+    w.u8(it.deferred ? 1 : 0);
+    if (it.deferred) {
+        const DeferredText& d = *it.deferred;
+        w.string(d.pattern);
+        w.u16(d.font);
+        w.u32(d.color);
+        w.u8(d.flags);
+        w.u8(d.hAlign);
+        w.u8(d.vAlign);
+        w.f64(d.padding.left());
+        w.f64(d.padding.top());
+        w.f64(d.padding.right());
+        w.f64(d.padding.bottom());
+    }
+}
+
+void writeItemBody(ByteWriter& w, const LineItem& it)
+{
+    w.f64(it.p1.x());
+    w.f64(it.p1.y());
+    w.f64(it.p2.x());
+    w.f64(it.p2.y());
+    writeStroke(w, it.stroke);
+}
+
+void writeItemBody(ByteWriter& w, const ShapeItem& it)
+{
+    w.u8(std::uint8_t(it.shape));
+    w.u32(it.fill);
+    writeStroke(w, it.stroke);
+    w.f64(it.cornerRadius);
+}
+
+void writeItemBody(ByteWriter& w, const PathItem& it)
+{
+    w.u8(it.path.fillRule() == Qt::WindingFill ? 1 : 0);
+    const int n = it.path.elementCount();
+    w.varint(std::uint64_t(n));
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = it.path.elementAt(i);
+        w.u8(std::uint8_t(e.type));
+        w.f64(e.x);
+        w.f64(e.y);
+    }
+    w.u32(it.fill);
+    writeStroke(w, it.stroke);
+}
+
+void writeItemBody(ByteWriter& w, const ImageItem& it)
+{
+    w.u32(it.image);
+    w.u8(it.clip ? 1 : 0);
+    if (it.clip)
+        writeRect(w, *it.clip);
+}
+
+void writeItemBody(ByteWriter& w, const LinkItem& it)
+{
+    w.string(it.url);
+    w.svarint(it.targetPage);
+    w.f64(it.targetY);
+}
+
+QRectF readRect(ByteReader& r)
+{
+    const double x = r.f64(), y = r.f64(), wd = r.f64(), h = r.f64();
+    return {x, y, wd, h};
+}
+
+Stroke readStroke(ByteReader& r)
+{
+    Stroke s;
+    s.color = r.u32();
+    s.width = r.f64();
+    const std::uint8_t style = r.u8();
+    if (style >= lineStyleCount)
+        r.fail();
+    else
+        s.style = LineStyle(style);
+    return s;
+}
+
+void readBody(ByteReader& r, FrameItem& it)
+{
+    it.fill = r.u32();
+    for (Stroke& s : it.sides)
+        s = readStroke(r);
+}
+
+void readBody(ByteReader& r, TextItem& it)
+{
+    // text length + font + colour + flags + four numbers
+    const std::size_t runs = r.count(1 + 2 + 4 + 1 + 4 * 8);
+    it.runs.resize(runs);
+    for (TextRun& run : it.runs) {
+        run.text = r.string();
+        run.font = r.u16();
+        run.color = r.u32();
+        run.flags = r.u8();
+        run.x = r.f64();
+        run.baseline = r.f64();
+        run.width = r.f64();
+        run.wordSpacing = r.f64();
+        if (run.flags & ~runFlagMask)
+            r.fail();
+        if (!r.ok())
+            return;
+    }
+    const std::int64_t rotation = r.svarint();
+    if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270)
+        r.fail();
+    it.rotation = int(rotation);
+    it.url = r.string();
+    const std::uint8_t hasDeferred = r.u8();
+    if (hasDeferred > 1)
+        r.fail();
+    if (hasDeferred == 1) {
+        DeferredText d;
+        d.pattern = r.string();
+        d.font = r.u16();
+        d.color = r.u32();
+        d.flags = r.u8();
+        d.hAlign = r.u8();
+        d.vAlign = r.u8();
+        const double left = r.f64(), top = r.f64(), right = r.f64(), bottom = r.f64();
+        d.padding = QMarginsF(left, top, right, bottom);
+        if ((d.flags & ~runFlagMask) || d.hAlign > 2 || d.vAlign > 2)
+            r.fail();
+        it.deferred = std::move(d);
+    }
+}
+
+void readBody(ByteReader& r, LineItem& it)
+{
+    const double x1 = r.f64(), y1 = r.f64(), x2 = r.f64(), y2 = r.f64();
+    it.p1 = {x1, y1};
+    it.p2 = {x2, y2};
+    it.stroke = readStroke(r);
+}
+
+void readBody(ByteReader& r, ShapeItem& it)
+{
+    const std::uint8_t shape = r.u8();
+    if (shape >= shapeKindCount)
+        r.fail();
+    it.shape = ShapeKind(shape < shapeKindCount ? shape : 0);
+    it.fill = r.u32();
+    it.stroke = readStroke(r);
+    it.cornerRadius = r.f64();
+}
+
+void readBody(ByteReader& r, PathItem& it)
+{
+    const std::uint8_t fillRule = r.u8();
+    if (fillRule > 1)
+        r.fail();
+    it.path.setFillRule(fillRule == 1 ? Qt::WindingFill : Qt::OddEvenFill);
+    const std::size_t n = r.count(1 + 2 * 8);
+    for (std::size_t i = 0; i < n && r.ok(); ++i) {
+        const std::uint8_t type = r.u8();
+        const double x = r.f64(), y = r.f64();
+        if (!r.ok())
+            return;
+        switch (type) {
+        case QPainterPath::MoveToElement:
+            it.path.moveTo(x, y);
+            break;
+        case QPainterPath::LineToElement:
+            it.path.lineTo(x, y);
+            break;
+        case QPainterPath::CurveToElement: {
+            // A curve is three elements: the first control point and two data points.
+            double c[4];
+            for (int k = 0; k < 2; ++k) {
+                if (r.u8() != QPainterPath::CurveToDataElement)
+                    r.fail();
+                c[2 * k] = r.f64();
+                c[2 * k + 1] = r.f64();
+            }
+            i += 2;
+            if (!r.ok() || i >= n)
+                return r.fail();
+            it.path.cubicTo(x, y, c[0], c[1], c[2], c[3]);
+            break;
+        }
+        default:
+            return r.fail();
+        }
+    }
+    it.fill = r.u32();
+    it.stroke = readStroke(r);
+}
+
+void readBody(ByteReader& r, ImageItem& it)
+{
+    it.image = r.u32();
+    const std::uint8_t hasClip = r.u8();
+    if (hasClip > 1)
+        r.fail();
+    if (hasClip == 1)
+        it.clip = readRect(r);
+}
+
+void readBody(ByteReader& r, LinkItem& it)
+{
+    it.url = r.string();
+    const std::int64_t page = r.svarint();
+    if (page < -1 || page > std::numeric_limits<int>::max())
+        r.fail();
+    it.targetPage = int(page);
+    it.targetY = r.f64();
+}
+
+template <std::size_t... I>
+bool readItem(ByteReader& r, std::uint8_t kind, Item& out, std::index_sequence<I...>)
+{
+    bool found = false;
+    ((kind == I ? (out.emplace<I>(), found = true) : false), ...);
+    if (!found)
+        return false;
+    std::visit([&r](auto& item) { readBody(r, item); }, out);
+    return r.ok();
+}
+
+const QString& itemObject(const Item& item)
+{
+    return std::visit([](const auto& it) -> const QString& { return it.object; }, item);
+}
+
+} // namespace
+
+void encodePage(const PreparedPage& page, QByteArray& out)
+{
+    // Most items of a page come from a few template objects: name them once.
+    QHash<QString, std::uint32_t> nameIndex;
+    std::vector<const QString*> names;
+    thread_local std::vector<std::uint32_t> itemNames;
+    itemNames.clear();
+    itemNames.reserve(page.items.size());
+    for (const Item& item : page.items) {
+        const QString& name = itemObject(item);
+        auto it = nameIndex.constFind(name);
+        if (it == nameIndex.constEnd()) {
+            it = nameIndex.insert(name, std::uint32_t(names.size()));
+            names.push_back(&name);
+        }
+        itemNames.push_back(*it);
+    }
+
+    out.reserve(out.size() + qsizetype(64 + page.items.size() * 96));
+    ByteWriter w(out);
+    w.u8(pageCodecVersion);
+    w.f64(page.size.width());
+    w.f64(page.size.height());
+    w.varint(names.size());
+    for (const QString* name : names)
+        w.string(*name);
+    w.varint(page.items.size());
+    for (std::size_t i = 0; i < page.items.size(); ++i) {
+        const Item& item = page.items[i];
+        w.u8(std::uint8_t(item.index()));
+        w.varint(itemNames[i]);
+        std::visit(
+            [&w](const auto& it) {
+                writeRect(w, it.box);
+                writeItemBody(w, it);
+            },
+            item);
+    }
+}
+
+QByteArray encodePage(const PreparedPage& page)
+{
+    QByteArray out;
+    encodePage(page, out);
+    return out;
+}
+
+namespace {
+
+bool decodeInto(QByteArrayView bytes, PreparedPage& out)
+{
+    ByteReader r(bytes);
+    if (r.u8() != pageCodecVersion)
+        return false;
+    const double width = r.f64(), height = r.f64();
+    out.size = QSizeF(width, height);
+    const std::size_t nameCount = r.count(1);
+    std::vector<QString> names(nameCount);
+    for (QString& name : names)
+        name = r.string();
+    // kind + name + box
+    const std::size_t itemCount = r.count(1 + 1 + 4 * 8);
+    out.items.resize(itemCount);
+    for (Item& item : out.items) {
+        const std::uint8_t kind = r.u8();
+        const std::uint64_t name = r.varint();
+        if (!r.ok() || kind >= itemKindCount || name >= names.size())
+            return false;
+        const QRectF box = readRect(r);
+        if (!readItem(r, kind, item, std::make_index_sequence<itemKindCount>{}))
+            return false;
+        std::visit(
+            [&](auto& it) {
+                it.box = box;
+                it.object = names[name];
+            },
+            item);
+    }
+    return r.ok() && r.atEnd();
+}
+
+} // namespace
+
+bool decodePage(QByteArrayView bytes, PreparedPage& out)
+{
+    PreparedPage page;
+    if (!decodeInto(bytes, page)) {
+        out = PreparedPage{};
+        return false;
+    }
+    out = std::move(page);
+    return true;
+}
+
+std::optional<PreparedPage> decodePage(QByteArrayView bytes)
+{
+    PreparedPage page;
+    if (!decodePage(bytes, page))
+        return std::nullopt;
+    return page;
+}
+
+} // namespace sestava::page

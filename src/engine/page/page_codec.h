@@ -1,0 +1,27 @@
+#pragma once
+// A compact binary form of one prepared page, used by the page store's file
+// cache and by the saved prepared-report file. Little-endian, versioned by
+// the first byte; object names are kept once per page in a name table.
+// Decoding checks every length, enum and number, so damaged bytes give
+// false/nullopt and never a crash or a huge allocation.
+
+#include "page/page_items.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstdint>
+#include <optional>
+
+namespace sestava::page {
+
+inline constexpr std::uint8_t pageCodecVersion = 1;
+
+// Appends the encoded page to `out`.
+void encodePage(const PreparedPage& page, QByteArray& out);
+QByteArray encodePage(const PreparedPage& page);
+
+bool decodePage(QByteArrayView bytes, PreparedPage& out);
+std::optional<PreparedPage> decodePage(QByteArrayView bytes);
+
+} // namespace sestava::page
