@@ -1,0 +1,132 @@
+#pragma once
+// The runtime side of an object kind. ReportObject::createFiller compiles the
+// object once per fill through a FillCompiler and returns an ObjectFiller; the
+// band engine then calls fill() for every printed band and places the output.
+// The engine knows nothing about the kinds: a new kind (barcode, chart) adds a
+// ReportObject subclass and its filler, and nothing here or in the fill changes.
+
+#include "fill/image_table.h"
+#include "model/diagnostics.h"
+#include "page/page_items.h"
+#include "page/prepared_report.h"
+#include "script/script_engine.h"
+
+#include <QMetaObject>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+namespace sestava {
+
+class Report;
+class ReportObject;
+class Style;
+
+// What the object kinds may use while they compile and while they fill:
+// the script engine, the diagnostics, the template's folder, the styles and
+// the prepared report's font and image tables. One per fill pass.
+class FillCompiler {
+public:
+    FillCompiler(const Report& report, QString templateFolder, script::ScriptEngine& script,
+                 page::PreparedReport& prepared, Diagnostics& diagnostics);
+
+    script::ScriptEngine& script() { return m_script; }
+    Diagnostics& diagnostics() { return m_diagnostics; }
+    page::PreparedReport& prepared() { return m_prepared; }
+    ImageTable& images() { return m_images; }
+    // Absolute folder of the template; relative file names resolve against it.
+    const QString& templateFolder() const { return m_templateFolder; }
+    QString resolvePath(const QString& fileName) const;
+    // nullptr when the name is empty or unknown (a warning says so once).
+    const Style* style(const QString& name, const ReportObject& user);
+
+    // Compiles an expression or an [insert] text of `object`'s `property`;
+    // diagnostics name "Objekt.vlastnost". Aggregates found go to the band
+    // whose objects are being compiled (set by the fill).
+    script::ExprId compile(const QString& expression, const ReportObject& object, const char* property);
+    script::CompiledText compileText(const QString& text, const ReportObject& object, const char* property);
+
+    // The band engine routes aggregates of the band being compiled here.
+    void setAggregateSink(std::vector<script::AggregateUse>* sink) { m_aggregates = sink; }
+
+    // A kind calls this when the page total changes its layout (a growing
+    // text holding [TotalPages], an expression computing with TotalPages):
+    // the fill then runs a counting pass first.
+    void requireKnownTotalPages() { m_needsTotalPages = true; }
+    bool needsKnownTotalPages() const { return m_needsTotalPages; }
+    // The page total when it is known (second pass), else 0.
+    int knownTotalPages() { return m_script.state().totalPages; }
+
+private:
+    QString where(const ReportObject& object, const char* property) const;
+
+    const Report& m_report;
+    QString m_templateFolder;
+    script::ScriptEngine& m_script;
+    page::PreparedReport& m_prepared;
+    Diagnostics& m_diagnostics;
+    ImageTable m_images;
+    std::vector<script::AggregateUse>* m_aggregates = nullptr;
+    std::vector<QString> m_unknownStyles;
+    bool m_needsTotalPages = false;
+};
+
+// What a filler gets for one fill call.
+struct FillContext {
+    script::ScriptEngine& script;
+    FillCompiler& compiler;
+};
+
+// The printed form of one object for the current row.
+struct ObjectOutput {
+    bool visible = true;
+    // Final box after grow/shrink/auto width, relative to the band's top-left.
+    QRectF box;
+    // Primitives with boxes relative to the band's top-left.
+    std::vector<page::Item> items;
+    // Where the object may be cut between pages, in mm below box.top(),
+    // ascending (line bottoms of a text). Empty: the object is never cut.
+    std::vector<double> splitPoints;
+
+    // Keeps the vectors' capacity: outputs are reused row after row.
+    void clear()
+    {
+        visible = true;
+        box = QRectF();
+        items.clear();
+        splitPoints.clear();
+    }
+};
+
+class ObjectFiller {
+public:
+    explicit ObjectFiller(const ReportObject& object);
+    virtual ~ObjectFiller();
+    ObjectFiller(const ObjectFiller&) = delete;
+    ObjectFiller& operator=(const ObjectFiller&) = delete;
+
+    const ReportObject& object() const { return m_object; }
+
+    // Evaluates and lays the object out for the current row into `out`
+    // (cleared by the caller).
+    virtual void fill(FillContext& context, ObjectOutput& out) = 0;
+
+    // Cuts `out` at `at` (one of its split points): `out` keeps what lies
+    // above, `rest` (cleared by the caller) gets what follows, moved up so
+    // that it starts at the object's top. Only called for outputs with
+    // split points; the default has none to cut.
+    virtual void split(ObjectOutput& out, double at, ObjectOutput& rest) const;
+
+protected:
+    // True once after a property of the object changed (a script handler
+    // set it): the filler reads its properties again before filling.
+    bool takeChanged();
+
+private:
+    const ReportObject& m_object;
+    QMetaObject::Connection m_watch;
+    bool m_changed = false;
+};
+
+} // namespace sestava

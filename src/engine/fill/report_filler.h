@@ -1,0 +1,50 @@
+#pragma once
+// The band engine: a template and its data into prepared pages. Every
+// expression is compiled once before the first row; pages are appended to
+// the prepared report as soon as each is complete, so a viewer can show
+// page 1 while the rest fills.
+
+#include "model/diagnostics.h"
+#include "page/prepared_report.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <functional>
+#include <map>
+
+namespace sestava {
+
+class Report;
+
+namespace data {
+class PasswordProvider;
+}
+
+struct FillOptions {
+    // Report variables set from outside (-p NAME=VALUE, dialog pages); they
+    // win over the variables' own expressions.
+    std::map<QString, QVariant> variables;
+    // Folder of the template file; relative data and picture paths resolve here.
+    QString templateFolder;
+    data::PasswordProvider* passwords = nullptr;
+    // Checked between bands; when set the fill stops (returns false, no error).
+    std::atomic<bool>* cancel = nullptr;
+    // Called after each finished page with the number of pages so far.
+    std::function<void(int pages)> progress;
+};
+
+// Compiles every expression and script of the report without reading data
+// (what `sestava check` runs). False when anything fails to compile.
+bool compileReport(const Report& report, const FillOptions& options, Diagnostics& diagnostics);
+
+// Fills `out` (which should be empty) and marks its page store finished.
+// False when the fill could not run to its end: a compile or data error, a
+// failed script handler, or a cancel. Errors of single objects (a missing
+// picture) are reported in `diagnostics` while the object prints empty and
+// the fill goes on.
+bool fillReport(const Report& report, const FillOptions& options, page::PreparedReport& out,
+                Diagnostics& diagnostics);
+
+} // namespace sestava
