@@ -7,6 +7,7 @@
 #include <QReadWriteLock>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -32,14 +33,19 @@ public:
     double ascent() const { return m_ascent; }
     double descent() const { return m_descent; }
     double lineGap() const { return m_lineGap; }
+    // In font units; the underline position is negative below the baseline.
     double underlinePosition() const { return m_underlinePos; }
     double underlineThickness() const { return m_underlineThickness; }
+    double strikeOutPosition() const { return m_strikeOutPos; }
+    double strikeOutThickness() const { return m_strikeOutThickness; }
 
     // Thread-safe, cached per code point.
     GlyphInfo glyph(char32_t codePoint) const;
 
     // Helpers in millimetres for a size in points.
     static double mmPerPt() { return 25.4 / 72.0; }
+    // Millimetres per font unit at a size in points.
+    double mmPerUnit(double sizePt) const { return sizePt * mmPerPt() / m_unitsPerEm; }
     double advanceMm(char32_t codePoint, double sizePt) const;
     double ascentMm(double sizePt) const;
     double descentMm(double sizePt) const;
@@ -52,6 +58,12 @@ private:
     double m_unitsPerEm = 1000.0;
     double m_ascent = 0.0, m_descent = 0.0, m_lineGap = 0.0;
     double m_underlinePos = 0.0, m_underlineThickness = 0.0;
+    double m_strikeOutPos = 0.0, m_strikeOutThickness = 0.0;
+    // Latin (Czech included) is looked up without a lock; the rest is cached
+    // on first use.
+    static constexpr char32_t latinEnd = 0x250;
+    std::array<GlyphInfo, latinEnd> m_latin{};
+    GlyphInfo lookUp(char32_t codePoint) const;
     mutable QReadWriteLock m_lock;
     mutable std::unordered_map<char32_t, GlyphInfo> m_glyphs;
 };

@@ -1,0 +1,173 @@
+#include "render/page_painter.h"
+
+#include "render/stroke_painting.h"
+#include "render/text_painting.h"
+
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <cmath>
+
+namespace sestava::render {
+
+using namespace sestava::page;
+
+namespace {
+
+QBrush brushFor(QRgb fill)
+{
+    return qAlpha(fill) > 0 ? QBrush(QColor::fromRgba(fill)) : QBrush(Qt::NoBrush);
+}
+
+QPainterPath shapePath(const ShapeItem& item)
+{
+    const QRectF r(QPointF(0, 0), item.box.size());
+    QPainterPath path;
+    switch (item.shape) {
+    case ShapeKind::Rectangle:
+        path.addRect(r);
+        break;
+    case ShapeKind::RoundedRectangle: {
+        const double radius = std::clamp(item.cornerRadius, 0.0, std::min(r.width(), r.height()) / 2.0);
+        path.addRoundedRect(r, radius, radius);
+        break;
+    }
+    case ShapeKind::Ellipse:
+        path.addEllipse(r);
+        break;
+    case ShapeKind::Triangle:
+        path.addPolygon(QPolygonF{r.bottomLeft(), QPointF(r.center().x(), r.top()), r.bottomRight()});
+        path.closeSubpath();
+        break;
+    case ShapeKind::Diamond:
+        path.addPolygon(QPolygonF{QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                                  QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())});
+        path.closeSubpath();
+        break;
+    }
+    return path;
+}
+
+class ItemPainter {
+public:
+    ItemPainter(QPainter& painter, PreparedReport& report, const QTransform& pageToDevice, double scale)
+        : m_p(painter), m_pageToDevice(pageToDevice), m_text(painter, report, scale)
+    {
+    }
+
+    void operator()(const FrameItem& it)
+    {
+        onBox(it.box);
+        const QRectF r(QPointF(0, 0), it.box.size());
+        if (qAlpha(it.fill) > 0)
+            m_p.fillRect(r, QColor::fromRgba(it.fill));
+        // left, top, right, bottom; square ends close the corners
+        const QPointF corners[4][2] = {{r.topLeft(), r.bottomLeft()},
+                                       {r.topLeft(), r.topRight()},
+                                       {r.topRight(), r.bottomRight()},
+                                       {r.bottomLeft(), r.bottomRight()}};
+        for (int side = 0; side < 4; ++side) {
+            const Stroke& s = it.sides[std::size_t(side)];
+            const Qt::PenCapStyle cap = s.style == LineStyle::Solid ? Qt::SquareCap : Qt::FlatCap;
+            detail::strokeLine(m_p, corners[side][0], corners[side][1], s, cap);
+        }
+    }
+
+    void operator()(const TextItem& it) { m_text.paint(it, m_pageToDevice); }
+
+    void operator()(const LineItem& it)
+    {
+        onBox(it.box);
+        detail::strokeLine(m_p, it.p1, it.p2, it.stroke);
+    }
+
+    void operator()(const ShapeItem& it)
+    {
+        onBox(it.box);
+        const QPainterPath path = shapePath(it);
+        if (qAlpha(it.fill) > 0)
+            m_p.fillPath(path, brushFor(it.fill));
+        detail::strokePath(m_p, path, it.stroke);
+    }
+
+    void operator()(const PathItem& it)
+    {
+        onBox(it.box);
+        if (qAlpha(it.fill) > 0)
+            m_p.fillPath(it.path, brushFor(it.fill));
+        detail::strokePath(m_p, it.path, it.stroke);
+    }
+
+    void operator()(const ImageItem& it)
+    {
+        const QImage image = m_text.report().image(it.image).image;
+        if (image.isNull() || it.box.isEmpty())
+            return;
+        m_p.setWorldTransform(m_pageToDevice);
+        m_p.save();
+        if (it.clip)
+            m_p.setClipRect(*it.clip, Qt::IntersectClip);
+        m_p.drawImage(it.box, image);
+        m_p.restore();
+    }
+
+    void operator()(const LinkItem&) {}
+
+private:
+    // Item geometry is relative to its box.
+    void onBox(const QRectF& box) { m_p.setWorldTransform(QTransform::fromTranslate(box.x(), box.y()) * m_pageToDevice); }
+
+    QPainter& m_p;
+    QTransform m_pageToDevice;
+    detail::TextPainter m_text;
+};
+
+} // namespace
+
+void paintPage(QPainter& painter, const PreparedPage& page, PreparedReport& report, const PaintOptions& options)
+{
+    if (!(options.scale > 0.0) || !std::isfinite(options.scale))
+        return;
+    painter.save();
+    const QTransform pageToDevice =
+        QTransform(options.scale, 0, 0, options.scale, options.offset.x(), options.offset.y()) * painter.worldTransform();
+    painter.setWorldTransform(pageToDevice);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (options.background)
+        painter.fillRect(QRectF(QPointF(0, 0), page.size), Qt::white);
+
+    ItemPainter itemPainter(painter, report, pageToDevice, options.scale);
+    for (const Item& item : page.items)
+        std::visit(itemPainter, item);
+
+    painter.setWorldTransform(pageToDevice);
+    for (const QRectF& r : options.highlights)
+        painter.fillRect(r, QColor::fromRgba(options.highlightColor));
+    painter.restore();
+}
+
+QImage renderPageImage(const PreparedPage& page, PreparedReport& report, double dpi)
+{
+    // Beyond this an image would take gigabytes: a damaged size or dpi.
+    constexpr double maxPixels = 20000.0;
+    const double scale = dpi / 25.4;
+    const double width = std::ceil(page.size.width() * scale - 1e-6);
+    const double height = std::ceil(page.size.height() * scale - 1e-6);
+    if (!(dpi > 0.0) || !(width <= maxPixels) || !(height <= maxPixels))
+        return {};
+    const QSize size(std::max(1, int(width)), std::max(1, int(height)));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintOptions options;
+    options.scale = scale;
+    paintPage(painter, page, report, options);
+    painter.end();
+    return image;
+}
+
+} // namespace sestava::render

@@ -1,0 +1,172 @@
+#include "text/font_registry.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <memory>
+#include <vector>
+
+namespace sestava::text {
+
+namespace {
+
+struct FileRef {
+    QString path;
+    int index = 0;
+};
+
+// Asks fontconfig for the file that best matches a family and style. The
+// family goes in as a value, never through FcNameParse, so characters such
+// as ':' in a template's font name cannot add pattern properties.
+std::optional<FileRef> matchFile(const QString& family, bool bold, bool italic)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return std::nullopt;
+    const QByteArray name = family.toUtf8();
+    if (!name.isEmpty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return std::nullopt;
+    std::optional<FileRef> ref;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
+            index = 0;
+        ref = FileRef{QString::fromUtf8(reinterpret_cast<const char*>(file)), index};
+    }
+    FcPatternDestroy(match);
+    return ref;
+}
+
+// Qt loads the first face of a file; a face further inside a collection
+// (.ttc) is cut out into a font of its own.
+QByteArray faceData(const QString& path, int index)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    if (index <= 0 || !data.startsWith("ttcf"))
+        return data;
+    auto be32 = [&data](qsizetype at) -> std::uint32_t {
+        if (at < 0 || at + 4 > data.size())
+            return 0;
+        const auto* p = reinterpret_cast<const std::uint8_t*>(data.constData() + at);
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    };
+    if (std::uint32_t(index) >= be32(8))
+        return {};
+    const qsizetype dir = be32(12 + 4 * qsizetype(index));
+    if (dir + 12 > data.size())
+        return {};
+    const int tables = int(be32(dir + 4) >> 16);
+    const qsizetype headerSize = 12 + 16 * qsizetype(tables);
+    if (dir + headerSize > data.size())
+        return {};
+    QByteArray out = data.mid(dir, headerSize);
+    for (int t = 0; t < tables; ++t) {
+        const qsizetype record = dir + 12 + 16 * qsizetype(t);
+        const qsizetype offset = be32(record + 8);
+        const qsizetype length = be32(record + 12);
+        if (offset + length > data.size())
+            return {};
+        const std::uint32_t newOffset = std::uint32_t(out.size());
+        for (int b = 0; b < 4; ++b)
+            out[12 + 16 * t + 8 + b] = char(newOffset >> (24 - 8 * b));
+        out += data.mid(offset, length);
+        while (out.size() % 4)
+            out += '\0';
+    }
+    return out;
+}
+
+QRawFont loadRaw(const FileRef& ref)
+{
+    const QByteArray data = faceData(ref.path, ref.index);
+    if (data.isEmpty())
+        return {};
+    // The size is set again from unitsPerEm by FontFace.
+    return QRawFont(data, 1000.0, QFont::PreferNoHinting);
+}
+
+using RequestKey = std::pair<QString, int>;
+
+} // namespace
+
+struct FontRegistry::Impl {
+    QMutex mutex;
+    QHash<RequestKey, const FontFace*> byRequest;
+    QHash<std::pair<QString, int>, const FontFace*> byFile;
+    std::vector<std::unique_ptr<FontFace>> faces;
+
+    const FontFace* faceFor(const FileRef& ref)
+    {
+        const auto fileKey = std::make_pair(ref.path, ref.index);
+        if (const FontFace* known = byFile.value(fileKey))
+            return known;
+        QRawFont raw = loadRaw(ref);
+        if (!raw.isValid())
+            return nullptr;
+        faces.push_back(std::make_unique<FontFace>(ref.path, ref.index, std::move(raw)));
+        byFile.insert(fileKey, faces.back().get());
+        return faces.back().get();
+    }
+
+    const FontFace* resolve(const QString& family, bool bold, bool italic)
+    {
+        if (auto ref = matchFile(family, bold, italic)) {
+            if (const FontFace* face = faceFor(*ref))
+                return face;
+        }
+        for (const char* fallback : {"Liberation Sans", "DejaVu Sans"}) {
+            if (auto ref = matchFile(QString::fromLatin1(fallback), bold, italic)) {
+                if (const FontFace* face = faceFor(*ref))
+                    return face;
+            }
+        }
+        // Nothing loadable at all: a face without outlines keeps layout going.
+        faces.push_back(std::make_unique<FontFace>(QString(), 0, QRawFont()));
+        return faces.back().get();
+    }
+};
+
+FontRegistry& FontRegistry::instance()
+{
+    // Never destroyed: faces hold font engines that must not outlive the
+    // application object's teardown order.
+    static FontRegistry* registry = [] {
+        FcInit();
+        auto* r = new FontRegistry;
+        r->d = new Impl;
+        return r;
+    }();
+    return *registry;
+}
+
+const FontFace& FontRegistry::face(const QString& family, bool bold, bool italic)
+{
+    const RequestKey key{family, (bold ? 1 : 0) | (italic ? 2 : 0)};
+    QMutexLocker lock(&d->mutex);
+    if (const FontFace* known = d->byRequest.value(key))
+        return *known;
+    const FontFace* face = d->resolve(family, bold, italic);
+    d->byRequest.insert(key, face);
+    return *face;
+}
+
+} // namespace sestava::text
