@@ -43,8 +43,8 @@ public:
     PreviewWindow(PreviewHost& host, const PreviewSettings& settings, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
-    // Shows the pages of `preparation` as they arrive; the window owns
-    // nothing of it. A page setup restarts it with `work`.
+    // Starts `work` on `preparation` and shows the pages as they arrive; the
+    // window owns neither. A page setup starts the same work again.
     void attach(ReportPreparation& preparation, ReportPreparation::Work work);
     // Shows an already prepared report (an opened file).
     void showPrepared(std::shared_ptr<page::PreparedReport> report);

@@ -1,0 +1,42 @@
+#pragma once
+// Printing a prepared report through QPrinter (CUPS on Linux) with the same
+// page painter as the preview and the image exports.
+
+#include "page/prepared_report.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+namespace sestava::print {
+
+// The template's own print options, the print dialog's defaults.
+struct PrintDefaults {
+    int copies = 1;
+    bool collate = true;
+    QString printerName; // empty: the system's default printer
+    QString pageRange;   // empty: all pages, else "1,3,5-7"
+};
+
+// "1,3,5-7" -> 0-based page indexes in the given order; nullopt with a Czech
+// message in `error` for a malformed list or a page outside 1..pageCount.
+std::optional<std::vector<int>> parsePageRange(const QString& range, int pageCount, QString* error);
+
+// Prints `pages` (0-based) on `printer`, each page at its own paper size and
+// orientation; `copies` and `collate` are done here, not by the driver, so
+// every printer gives the same result. `progress` (done, total) returns false
+// to cancel. False with a Czech message in `error` on failure or cancel.
+bool printPages(QPrinter& printer, page::PreparedReport& report, const std::vector<int>& pages, int copies,
+                bool collate, const std::function<bool(int, int)>& progress, QString* error);
+
+// The print dialog (printer, range incl. the current page and page lists,
+// copies, collate, duplex where offered), then printing with a progress
+// dialog that can cancel. Errors are shown to the user. Returns whether it printed.
+bool printWithDialog(QWidget* parent, page::PreparedReport& report, int currentPage, const PrintDefaults& defaults);
+
+} // namespace sestava::print
