@@ -37,12 +37,16 @@ struct Frame {
 
 // Text forms of the other property types used in templates.
 namespace text_form {
+QString fromNumber(double value);             // shortest form that reads back exactly: "0.26", "10"
+std::optional<double> toNumber(const QString& text);
 QString fromFont(const QFont& font);          // "Liberation Sans, 10, bold italic underline"
 std::optional<QFont> toFont(const QString& text);
 QString fromColor(const QColor& color);       // "#rrggbb", "#aarrggbb" with alpha, "" for none
 std::optional<QColor> toColor(const QString& text);
 QString fromMargins(const QMarginsF& m);      // "left top right bottom" in mm
 std::optional<QMarginsF> toMargins(const QString& text);
+// The font new text objects and styles start with (Arial 10 pt, as the designer's default).
+QFont defaultFont();
 } // namespace text_form
 
 } // namespace sestava

@@ -1,0 +1,65 @@
+#include "model/report.h"
+
+#include "model/data_items.h"
+#include "model/item_properties.h"
+#include "model/report_page.h"
+#include "model/style.h"
+
+namespace sestava {
+
+namespace {
+
+template <class T>
+T* findByName(const std::vector<T*>& items, const QString& name)
+{
+    for (T* item : items)
+        if (item->name() == name)
+            return item;
+    return nullptr;
+}
+
+} // namespace
+
+Report::Report(QObject* parent) : ReportItem(parent)
+{
+    new DataDictionary(this);
+}
+
+DataDictionary* Report::data() const
+{
+    return findChild<DataDictionary*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+std::vector<ReportPage*> Report::pages() const { return childItems<ReportPage>(); }
+std::vector<Variable*> Report::variables() const { return childItems<Variable>(); }
+std::vector<Style*> Report::styles() const { return childItems<Style>(); }
+
+Style* Report::style(const QString& name) const { return findByName(styles(), name); }
+Variable* Report::variable(const QString& name) const { return findByName(variables(), name); }
+
+void Report::clear()
+{
+    // The dictionary object stays (others may hold it); only its contents go.
+    DataDictionary* dictionary = data();
+    for (QObject* child : children())
+        if (child != dictionary)
+            delete child;
+    for (QObject* child : dictionary->children())
+        delete child;
+
+    const Report fresh;
+    copyProperties(fresh, *this);
+    copyProperties(*fresh.data(), *dictionary);
+}
+
+bool Report::acceptsChild(const ReportItem& child) const
+{
+    if (qobject_cast<const DataDictionary*>(&child)) {
+        const DataDictionary* own = data();
+        return own == nullptr || own == &child;
+    }
+    return qobject_cast<const Variable*>(&child) || qobject_cast<const Style*>(&child)
+        || qobject_cast<const ReportPage*>(&child);
+}
+
+} // namespace sestava
