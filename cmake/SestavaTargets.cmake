@@ -14,7 +14,7 @@ function(sestava_library name alias)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   add_library(${alias} ALIAS ${name})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/engine)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/engine ${PROJECT_SOURCE_DIR}/src/ui)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE Sestava::Warnings ${ARG_PRIVATE_LIBS})
 endfunction()
 
