@@ -69,6 +69,7 @@ public:
 class SqlQueryDataSet : public DataSetItem {
     Q_OBJECT
     Q_CLASSINFO("element", "query")
+    Q_CLASSINFO("elementProperties", "sql")
     Q_PROPERTY(QString connection MEMBER connection NOTIFY changed)
     // Stored as the text of an <sql> element.
     Q_PROPERTY(QString sql MEMBER sql NOTIFY changed)

@@ -17,6 +17,8 @@ class Variable;
 class Report : public ReportItem {
     Q_OBJECT
     Q_CLASSINFO("element", "sestava")
+    // Properties stored as child elements ("property" or "property:element").
+    Q_CLASSINFO("elementProperties", "script")
     Q_PROPERTY(QString description MEMBER description NOTIFY changed)
     Q_PROPERTY(QString author MEMBER author NOTIFY changed)
     Q_PROPERTY(QDateTime created MEMBER created NOTIFY changed)
@@ -62,10 +64,17 @@ public:
     Variable* variable(const QString& name) const;
 
     // Removes every child and resets every property to its default, keeping
-    // an empty data dictionary (what a load starts from).
+    // an empty data dictionary (what a load starts from). The file name stays.
     void clear();
 
+    // The file the template was loaded from; empty for a report not from a file.
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString& fileName) { m_fileName = fileName; }
+
     bool acceptsChild(const ReportItem& child) const override;
+
+private:
+    QString m_fileName;
 };
 
 // A report variable: a name with an expression; the command line (-p) and

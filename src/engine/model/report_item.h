@@ -13,6 +13,13 @@
 
 namespace sestava {
 
+// Where an item's element starts in the template file it was read from
+// (1-based; 0 when the item was not read from a file).
+struct SourcePosition {
+    int line = 0;
+    int column = 0;
+};
+
 class ReportItem : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +45,15 @@ public:
     // Whether `child` may be a child of this item (used by the loader and the designer).
     virtual bool acceptsChild(const ReportItem& child) const;
 
+    // Set by the loader so that later checks can point into the file.
+    SourcePosition sourcePosition() const { return m_sourcePosition; }
+    void setSourcePosition(SourcePosition position) { m_sourcePosition = position; }
+
 signals:
     void changed();
+
+private:
+    SourcePosition m_sourcePosition;
 };
 
 } // namespace sestava

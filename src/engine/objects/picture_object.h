@@ -13,12 +13,14 @@ namespace sestava {
 class PictureObject : public ReportObject {
     Q_OBJECT
     Q_CLASSINFO("element", "picture")
+    // The embedded bytes are stored base64 as an <embedded> child element.
+    Q_CLASSINFO("elementProperties", "data:embedded")
 public:
     enum class Sizing { Clip, Stretch, KeepAspect };
     Q_ENUM(Sizing)
 
     Q_PROPERTY(QString file MEMBER file NOTIFY changed)
-    // Embedded picture, stored base64 as the element's text.
+    // Embedded picture bytes.
     Q_PROPERTY(QByteArray data MEMBER data NOTIFY changed)
     Q_PROPERTY(QString expression MEMBER expression NOTIFY changed)
     Q_PROPERTY(Sizing sizing MEMBER sizing NOTIFY changed)

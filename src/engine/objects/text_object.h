@@ -14,6 +14,8 @@ namespace sestava {
 class TextObject : public ReportObject {
     Q_OBJECT
     Q_CLASSINFO("element", "text")
+    // The text is stored as a <content> child element.
+    Q_CLASSINFO("elementProperties", "text:content")
 public:
     enum class HAlign { Left, Center, Right, Justify };
     Q_ENUM(HAlign)
@@ -25,7 +27,7 @@ public:
     enum class Format { None, Number, Currency, Date, Time, DateTime, Boolean, Custom };
     Q_ENUM(Format)
 
-    // Stored as the element's text (it may be long and hold line breaks).
+    // May be long and hold line breaks.
     Q_PROPERTY(QString text MEMBER text NOTIFY changed)
     Q_PROPERTY(QFont font MEMBER font NOTIFY changed)
     Q_PROPERTY(QColor textColor MEMBER textColor NOTIFY changed)
