@@ -37,12 +37,14 @@ using ImageId = std::uint32_t;
 struct ItemBase {
     QRectF box;     // page coordinates, mm
     QString object; // name of the template object that made the item
+    friend bool operator==(const ItemBase&, const ItemBase&) = default;
 };
 
 // A rectangle with a fill and a line on each side (left, top, right, bottom).
 struct FrameItem : ItemBase {
     QRgb fill = 0; // alpha 0: no fill
     std::array<Stroke, 4> sides{};
+    friend bool operator==(const FrameItem&, const FrameItem&) = default;
 };
 
 enum class RunFlag : std::uint8_t { Underline = 1, StrikeOut = 2 };
@@ -55,8 +57,9 @@ struct TextRun {
     std::uint8_t flags = 0;   // RunFlag bits
     double x = 0.0;           // start on the baseline, relative to the text frame
     double baseline = 0.0;
-    double width = 0.0;       // advance width of the whole run
+    double width = 0.0;       // advance width of the whole run, word spacing included
     double wordSpacing = 0.0; // extra advance after each space (justified text)
+    friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
 // Text whose page total is known only after the fill ends ("Strana 3 z 12").
@@ -69,6 +72,7 @@ struct DeferredText {
     std::uint8_t hAlign = 0; // 0 left, 1 centre, 2 right
     std::uint8_t vAlign = 0; // 0 top, 1 centre, 2 bottom
     QMarginsF padding;
+    friend bool operator==(const DeferredText&, const DeferredText&) = default;
 };
 inline constexpr QChar totalPagesToken{0xFFFC};
 
@@ -79,12 +83,14 @@ struct TextItem : ItemBase {
     int rotation = 0;
     QString url; // hyperlink target, empty for none
     std::optional<DeferredText> deferred;
+    friend bool operator==(const TextItem&, const TextItem&) = default;
 };
 
 // A straight line from p1 to p2 (relative to the box).
 struct LineItem : ItemBase {
     QPointF p1, p2;
     Stroke stroke;
+    friend bool operator==(const LineItem&, const LineItem&) = default;
 };
 
 enum class ShapeKind : std::uint8_t { Rectangle, RoundedRectangle, Ellipse, Triangle, Diamond };
@@ -94,6 +100,7 @@ struct ShapeItem : ItemBase {
     QRgb fill = 0;
     Stroke stroke;
     double cornerRadius = 0.0;
+    friend bool operator==(const ShapeItem&, const ShapeItem&) = default;
 };
 
 // Free-form vector graphics (barcodes, charts), path relative to the box.
@@ -101,12 +108,14 @@ struct PathItem : ItemBase {
     QPainterPath path;
     QRgb fill = 0;
     Stroke stroke;
+    friend bool operator==(const PathItem&, const PathItem&) = default;
 };
 
 // A picture drawn into `box`; `clip` (page coordinates) limits it when set.
 struct ImageItem : ItemBase {
     ImageId image = 0;
     std::optional<QRectF> clip;
+    friend bool operator==(const ImageItem&, const ImageItem&) = default;
 };
 
 // A clickable area: an external URL or a place in the report.
@@ -114,6 +123,7 @@ struct LinkItem : ItemBase {
     QString url;      // empty when the target is a page
     int targetPage = -1;
     double targetY = 0.0;
+    friend bool operator==(const LinkItem&, const LinkItem&) = default;
 };
 
 using Item = std::variant<FrameItem, TextItem, LineItem, ShapeItem, PathItem, ImageItem, LinkItem>;
@@ -121,6 +131,7 @@ using Item = std::variant<FrameItem, TextItem, LineItem, ShapeItem, PathItem, Im
 struct PreparedPage {
     QSizeF size; // mm, as printed (orientation applied)
     std::vector<Item> items;
+    friend bool operator==(const PreparedPage&, const PreparedPage&) = default;
 };
 
 } // namespace sestava::page

@@ -44,11 +44,16 @@ struct PageStore::Impl {
     {
         if (file)
             return true;
-        file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/sestava-stranky-XXXXXX"));
-        if (!file->open()) {
+        // An empty temp path (TMPDIR names no folder) would put the file in "/".
+        const QString dir = QDir::tempPath();
+        file = std::make_unique<QTemporaryFile>(dir + QStringLiteral("/sestava-stranky-XXXXXX"));
+        if (dir.isEmpty() || !file->open()) {
             error = QStringLiteral("Nelze vytvořit dočasný soubor pro stránky sestavy v %1 (%2). "
-                                   "Uvolněte místo na disku nebo vypněte ukládání stránek do souboru.")
-                        .arg(QDir::toNativeSeparators(QDir::tempPath()), file->errorString());
+                                   "Zkontrolujte proměnnou TMPDIR a místo na disku, nebo vypněte ukládání "
+                                   "stránek do souboru.")
+                        .arg(dir.isEmpty() ? qEnvironmentVariable("TMPDIR") : QDir::toNativeSeparators(dir),
+                             dir.isEmpty() ? QStringLiteral("složka neexistuje") : file->errorString());
+            file.reset();
             return false;
         }
         return true;
@@ -60,7 +65,8 @@ struct PageStore::Impl {
     {
         if (!error.isEmpty() || !openFile())
             return {};
-        if (!file->seek(fileEnd) || file->write(bytes) != bytes.size()) {
+        // Flushed at once, so a full disk shows at the page that hit it.
+        if (!file->seek(fileEnd) || file->write(bytes) != bytes.size() || !file->flush()) {
             error = QStringLiteral("Zápis stránek sestavy do dočasného souboru %1 selhal (%2). "
                                    "Uvolněte místo na disku a sestavu připravte znovu.")
                         .arg(QDir::toNativeSeparators(file->fileName()), file->errorString());

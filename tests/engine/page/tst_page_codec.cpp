@@ -1,0 +1,168 @@
+// The binary page codec: every primitive survives a round trip, and damaged
+// bytes are refused cleanly.
+
+#include "page/page_codec.h"
+#include "sample_pages.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <cstring>
+#include <limits>
+
+using namespace sestava::page;
+
+namespace {
+
+// A page with one shape and an unnamed object, so that byte offsets are known:
+// version 0, size 1-16, name table 17-18, item count 19, kind 20, name 21,
+// box 22-53, shape 54, fill 55-58, stroke colour 59-62, width 63-70,
+// style 71, radius 72-79.
+PreparedPage oneShape()
+{
+    PreparedPage page;
+    page.size = QSizeF(100, 100);
+    ShapeItem shape;
+    shape.box = QRectF(1, 2, 3, 4);
+    shape.stroke = Stroke{qRgb(0, 0, 0), 0.2, LineStyle::Solid};
+    page.items.emplace_back(shape);
+    return page;
+}
+
+} // namespace
+
+class TestPageCodec : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("seed");
+        for (int seed : {0, 1, 2, 3, 5, 11})
+            QTest::addRow("seed %d", seed) << seed;
+    }
+    void roundTrip()
+    {
+        QFETCH(int, seed);
+        const PreparedPage page = testing::samplePage(seed);
+        PreparedPage back;
+        QVERIFY(decodePage(encodePage(page), back));
+        QCOMPARE(back.items.size(), page.items.size());
+        for (std::size_t i = 0; i < page.items.size(); ++i)
+            QVERIFY2(back.items[i] == page.items[i], qPrintable(QStringLiteral("item %1 differs").arg(i)));
+        QVERIFY(back == page);
+    }
+
+    void emptyPage()
+    {
+        PreparedPage page;
+        page.size = QSizeF(148, 210);
+        const auto back = decodePage(encodePage(page));
+        QVERIFY(back.has_value());
+        QCOMPARE(back->size, page.size);
+        QVERIFY(back->items.empty());
+    }
+
+    void appendsToBuffer()
+    {
+        QByteArray bytes("prefix");
+        encodePage(oneShape(), bytes);
+        QVERIFY(bytes.startsWith("prefix"));
+        QVERIFY(decodePage(QByteArrayView(bytes).sliced(6)).has_value());
+    }
+
+    void damagedBytes_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("value");
+        QTest::newRow("unknown version") << 0 << 2;
+        QTest::newRow("item count beyond the data") << 19 << 0x7f;
+        QTest::newRow("unknown item kind") << 20 << 7;
+        QTest::newRow("name index outside the table") << 21 << 1;
+        QTest::newRow("unknown shape") << 54 << 5;
+        QTest::newRow("unknown line style") << 71 << 6;
+        QTest::newRow("item count with a continuation byte") << 19 << 0xff;
+    }
+    void damagedBytes()
+    {
+        QFETCH(int, offset);
+        QFETCH(int, value);
+        QByteArray bytes = encodePage(oneShape());
+        QCOMPARE(bytes.size(), 80);
+        QVERIFY(decodePage(bytes).has_value());
+        bytes[offset] = char(value);
+        PreparedPage out = testing::samplePage(1);
+        QVERIFY(!decodePage(bytes, out));
+        QVERIFY2(out.items.empty(), "a failed decode leaves an empty page");
+    }
+
+    void notANumber()
+    {
+        QByteArray bytes = encodePage(oneShape());
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        std::memcpy(bytes.data() + 22, &nan, sizeof nan);
+        QVERIFY(!decodePage(bytes).has_value());
+        const double inf = std::numeric_limits<double>::infinity();
+        bytes = encodePage(oneShape());
+        std::memcpy(bytes.data() + 63, &inf, sizeof inf);
+        QVERIFY(!decodePage(bytes).has_value());
+    }
+
+    void trailingBytes()
+    {
+        QByteArray bytes = encodePage(oneShape());
+        bytes.append('\0');
+        QVERIFY(!decodePage(bytes).has_value());
+    }
+
+    void everyTruncation()
+    {
+        const QByteArray bytes = encodePage(testing::samplePage(3));
+        for (qsizetype n = 0; n < bytes.size(); ++n)
+            QVERIFY2(!decodePage(QByteArrayView(bytes).first(n)).has_value(), qPrintable(QString::number(n)));
+    }
+
+    // Values that only a damaged file holds, written by the encoder as given.
+    void invalidValues_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("rotation 45") << 0;
+        QTest::newRow("unknown run flag") << 1;
+        QTest::newRow("deferred alignment 3") << 2;
+        QTest::newRow("link to page -5") << 3;
+        QTest::newRow("shape kind 9") << 4;
+        QTest::newRow("frame side style 17") << 5;
+    }
+    void invalidValues()
+    {
+        QFETCH(int, which);
+        PreparedPage page = testing::samplePage(0);
+        auto& text = std::get<TextItem>(page.items[1]);
+        switch (which) {
+        case 0: text.rotation = 45; break;
+        case 1: text.runs[0].flags = 0x80; break;
+        case 2: std::get<TextItem>(page.items[2]).deferred->hAlign = 3; break;
+        case 3: std::get<LinkItem>(page.items.back()).targetPage = -5; break;
+        case 4: std::get<ShapeItem>(page.items[4]).shape = ShapeKind(9); break;
+        case 5: std::get<FrameItem>(page.items[0]).sides[2].style = LineStyle(17); break;
+        }
+        QVERIFY(!decodePage(encodePage(page)).has_value());
+    }
+
+    // Random damage must never crash or hang; most of it is refused.
+    void randomDamage()
+    {
+        const QByteArray good = encodePage(testing::samplePage(2));
+        QRandomGenerator random(20240305);
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray bytes = good;
+            const int flips = 1 + int(random.bounded(4));
+            for (int f = 0; f < flips; ++f)
+                bytes[int(random.bounded(int(bytes.size())))] = char(random.bounded(256));
+            PreparedPage out;
+            decodePage(bytes, out);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPageCodec)
+#include "tst_page_codec.moc"
