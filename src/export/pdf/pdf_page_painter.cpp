@@ -1,0 +1,286 @@
+#include "export/pdf/pdf_page_painter.h"
+
+#include "export/pdf/pdf_content.h"
+#include "export/pdf/pdf_images.h"
+
+#include <QPainterPath>
+#include <QPainterPathStroker>
+
+#include <cmath>
+
+namespace sestava::pdf {
+
+namespace {
+
+// Dash patterns in multiples of the line width, as the screen painter draws them.
+DashPattern dashFor(page::LineStyle style, double width)
+{
+    switch (style) {
+    case page::LineStyle::Dash:
+        return {4 * width, 2 * width, 0, 0, 0, 0, 2};
+    case page::LineStyle::Dot:
+        return {1 * width, 2 * width, 0, 0, 0, 0, 2};
+    case page::LineStyle::DashDot:
+        return {4 * width, 2 * width, 1 * width, 2 * width, 0, 0, 4};
+    case page::LineStyle::DashDotDot:
+        return {4 * width, 2 * width, 1 * width, 2 * width, 1 * width, 2 * width, 6};
+    case page::LineStyle::Solid:
+    case page::LineStyle::Double:
+        break;
+    }
+    return {};
+}
+
+// The shape's outline relative to its box.
+QPainterPath shapePath(const page::ShapeItem& item)
+{
+    const QRectF r(QPointF(0, 0), item.box.size());
+    QPainterPath path;
+    switch (item.shape) {
+    case page::ShapeKind::Rectangle:
+        path.addRect(r);
+        break;
+    case page::ShapeKind::RoundedRectangle: {
+        const double radius = std::clamp(item.cornerRadius, 0.0, std::min(r.width(), r.height()) / 2.0);
+        path.addRoundedRect(r, radius, radius);
+        break;
+    }
+    case page::ShapeKind::Ellipse:
+        path.addEllipse(r);
+        break;
+    case page::ShapeKind::Triangle:
+        path.addPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
+        path.closeSubpath();
+        break;
+    case page::ShapeKind::Diamond:
+        path.addPolygon(QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                                   QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}));
+        path.closeSubpath();
+        break;
+    }
+    return path;
+}
+
+} // namespace
+
+PagePainter::PagePainter(ContentStream& out, PdfFontSet& fonts, PdfImageSet& images,
+                         DeferredResolver resolveDeferred)
+    : m_out(out)
+    , m_fonts(fonts)
+    , m_images(images)
+    , m_resolveDeferred(std::move(resolveDeferred))
+    , m_text(out, fonts)
+{
+}
+
+void PagePainter::paint(const page::PreparedPage& page, std::vector<PageLink>& links)
+{
+    m_page.heightPt = PageGeometry::length(page.size.height());
+    links.clear();
+    m_links = &links;
+    for (const page::Item& item : page.items)
+        std::visit([this](const auto& concrete) { paintItem(concrete); }, item);
+    m_out.finish();
+}
+
+void PagePainter::applyStroke(const page::Stroke& stroke, double widthMm, Cap cap)
+{
+    const double width = PageGeometry::length(widthMm);
+    m_out.setStrokeColor(stroke.color);
+    m_out.setLineWidth(width);
+    m_out.setDash(dashFor(stroke.style, width));
+    m_out.setCap(cap);
+}
+
+void PagePainter::strokeSegment(QPointF a, QPointF b, const page::Stroke& stroke, Cap cap)
+{
+    if (stroke.style != page::LineStyle::Double) {
+        applyStroke(stroke, stroke.width, cap);
+        m_out.moveTo(m_page.x(a.x()), m_page.y(a.y()));
+        m_out.lineTo(m_page.x(b.x()), m_page.y(b.y()));
+        m_out.stroke();
+        return;
+    }
+    // Two lines of a third of the width each, with a third between them,
+    // and flat ends so that no cap joins them.
+    const double thin = stroke.width / 3.0;
+    const QPointF d = b - a;
+    const double length = std::hypot(d.x(), d.y());
+    if (length == 0.0)
+        return;
+    const QPointF normal(-d.y() / length * thin, d.x() / length * thin);
+    applyStroke(stroke, thin, Cap::Butt);
+    for (const QPointF offset : {normal, -normal}) {
+        m_out.moveTo(m_page.x(a.x() + offset.x()), m_page.y(a.y() + offset.y()));
+        m_out.lineTo(m_page.x(b.x() + offset.x()), m_page.y(b.y() + offset.y()));
+    }
+    m_out.stroke();
+}
+
+void PagePainter::paintPath(const QPainterPath& path, QRgb fill, const page::Stroke& stroke)
+{
+    const bool filled = qAlpha(fill) != 0;
+    const bool stroked = stroke.visible();
+    if (path.isEmpty() || (!filled && !stroked))
+        return;
+    const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
+    if (stroked && stroke.style == page::LineStyle::Double) {
+        if (filled) {
+            m_out.setFillColor(fill);
+            addPath(path);
+            m_out.fill(evenOdd);
+        }
+        // The band between two thin outlines, as the screen painter makes it.
+        QPainterPathStroker outer;
+        outer.setWidth(stroke.width);
+        outer.setCapStyle(Qt::FlatCap);
+        outer.setJoinStyle(Qt::MiterJoin);
+        QPainterPathStroker gap;
+        gap.setWidth(stroke.width / 3.0);
+        gap.setCapStyle(Qt::FlatCap);
+        gap.setJoinStyle(Qt::MiterJoin);
+        const QPainterPath band = outer.createStroke(path).subtracted(gap.createStroke(path));
+        m_out.setFillColor(stroke.color);
+        addPath(band);
+        m_out.fill(band.fillRule() == Qt::OddEvenFill);
+        return;
+    }
+    if (filled)
+        m_out.setFillColor(fill);
+    if (stroked)
+        applyStroke(stroke, stroke.width, Cap::Butt);
+    addPath(path);
+    if (filled && stroked)
+        m_out.fillAndStroke(evenOdd);
+    else if (filled)
+        m_out.fill(evenOdd);
+    else
+        m_out.stroke();
+}
+
+void PagePainter::paintItem(const page::FrameItem& item)
+{
+    const QRectF& b = item.box;
+    if (qAlpha(item.fill) != 0) {
+        m_out.setFillColor(item.fill);
+        m_out.rect(m_page.x(b.left()), m_page.y(b.bottom()), PageGeometry::length(b.width()),
+                   PageGeometry::length(b.height()));
+        m_out.fill();
+    }
+    // Solid sides get square ends, which close the corners.
+    const auto& s = item.sides;
+    const bool uniform = s[0] == s[1] && s[1] == s[2] && s[2] == s[3];
+    if (uniform && s[0].visible() && s[0].style == page::LineStyle::Solid) {
+        applyStroke(s[0], s[0].width, Cap::Square);
+        m_out.rect(m_page.x(b.left()), m_page.y(b.bottom()), PageGeometry::length(b.width()),
+                   PageGeometry::length(b.height()));
+        m_out.stroke();
+        return;
+    }
+    const QPointF corners[4][2] = {{b.topLeft(), b.bottomLeft()},
+                                   {b.topLeft(), b.topRight()},
+                                   {b.topRight(), b.bottomRight()},
+                                   {b.bottomLeft(), b.bottomRight()}};
+    for (int side = 0; side < 4; ++side) {
+        const page::Stroke& stroke = s[std::size_t(side)];
+        if (stroke.visible())
+            strokeSegment(corners[side][0], corners[side][1], stroke,
+                          stroke.style == page::LineStyle::Solid ? Cap::Square : Cap::Butt);
+    }
+}
+
+void PagePainter::paintItem(const page::TextItem& item)
+{
+    if (item.deferred)
+        m_text.paint(m_page, item, m_resolveDeferred(item));
+    else
+        m_text.paint(m_page, item, item.runs);
+    if (!item.url.isEmpty())
+        addLink(item.box, item.url, -1, 0.0);
+}
+
+void PagePainter::paintItem(const page::LineItem& item)
+{
+    if (item.stroke.visible())
+        strokeSegment(item.box.topLeft() + item.p1, item.box.topLeft() + item.p2, item.stroke, Cap::Butt);
+}
+
+void PagePainter::paintItem(const page::ShapeItem& item)
+{
+    paintPath(shapePath(item).translated(item.box.topLeft()), item.fill, item.stroke);
+}
+
+void PagePainter::paintItem(const page::PathItem& item)
+{
+    paintPath(item.path.translated(item.box.topLeft()), item.fill, item.stroke);
+}
+
+void PagePainter::addPath(const QPainterPath& path)
+{
+    const int count = path.elementCount();
+    QPointF subpathStart, last;
+    int subpathLength = 0;
+    // Qt closes a subpath with a line back to its start; PDF needs "h" for the join there.
+    auto closeIfReturned = [&] {
+        if (subpathLength > 1 && last == subpathStart)
+            m_out.closePath();
+    };
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.type == QPainterPath::MoveToElement) {
+            closeIfReturned();
+            m_out.moveTo(m_page.x(p.x()), m_page.y(p.y()));
+            subpathStart = p;
+            subpathLength = 1;
+        } else if (e.type == QPainterPath::LineToElement) {
+            m_out.lineTo(m_page.x(p.x()), m_page.y(p.y()));
+            ++subpathLength;
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < count) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1);
+            const QPainterPath::Element end = path.elementAt(i + 2);
+            m_out.curveTo(m_page.x(p.x()), m_page.y(p.y()), m_page.x(c2.x), m_page.y(c2.y), m_page.x(end.x),
+                          m_page.y(end.y));
+            i += 2;
+            last = QPointF(end.x, end.y);
+            ++subpathLength;
+            continue;
+        }
+        last = p;
+    }
+    closeIfReturned();
+}
+
+void PagePainter::paintItem(const page::ImageItem& item)
+{
+    const QByteArray& name = m_images.use(item.image);
+    if (name.isEmpty() || item.box.isEmpty())
+        return;
+    m_out.save();
+    if (item.clip) {
+        const QRectF& c = *item.clip;
+        m_out.rect(m_page.x(c.left()), m_page.y(c.bottom()), PageGeometry::length(c.width()),
+                   PageGeometry::length(c.height()));
+        m_out.clip();
+    }
+    const QRectF& b = item.box;
+    m_out.concat(PageGeometry::length(b.width()), 0, 0, PageGeometry::length(b.height()), m_page.x(b.left()),
+                 m_page.y(b.bottom()));
+    m_out.drawXObject(std::string_view(name.constData(), std::size_t(name.size())));
+    m_out.restore();
+}
+
+void PagePainter::paintItem(const page::LinkItem& item)
+{
+    if (!item.url.isEmpty() || item.targetPage >= 0)
+        addLink(item.box, item.url, item.targetPage, item.targetY);
+}
+
+void PagePainter::addLink(const QRectF& boxMm, const QString& url, int targetPage, double targetY)
+{
+    const QRectF rect(QPointF(m_page.x(boxMm.left()), m_page.y(boxMm.bottom())),
+                      QPointF(m_page.x(boxMm.right()), m_page.y(boxMm.top())));
+    m_links->push_back(PageLink{rect, url, targetPage, targetY});
+}
+
+} // namespace sestava::pdf
