@@ -1,13 +1,16 @@
 #pragma once
 // All data of one fill: the report's connections opened through Qt SQL (each
 // fill gets its own uniquely named QSqlDatabase connections, closed with the
-// environment) and one DataSource per data set of the dictionary.
+// environment) and one DataSource per data set of the dictionary, plus the
+// data sets the host program offers by name.
 
 #include "data/data_source.h"
 #include "model/diagnostics.h"
 
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -27,23 +30,40 @@ public:
     virtual std::optional<QString> password(const Connection& connection) = 0;
 };
 
+// Evaluates the [inserts] of a connection or file setting (e.g. a database
+// path "[db]" taken from a report variable). An empty function leaves the
+// text as it is.
+using TextResolver = std::function<QString(const QString&)>;
+
 class DataEnvironment {
 public:
-    // `resolveText` evaluates [inserts] in connection/file settings (e.g. a
-    // database path "[db]" from a report variable).
-    DataEnvironment(const Report& report, QString templateFolder, PasswordProvider* passwords);
+    // Relative database and file paths are taken from `templateFolder`.
+    DataEnvironment(const Report& report, QString templateFolder, PasswordProvider* passwords,
+                    TextResolver resolveText = {});
     ~DataEnvironment();
+    DataEnvironment(const DataEnvironment&) = delete;
+    DataEnvironment& operator=(const DataEnvironment&) = delete;
 
-    // Opens the connections lazily; the data sets are created for every
-    // definition. False when a definition is broken (diagnostic names it).
+    // A data source the host program offers under `name` (a HostDataSet of
+    // the template names it; undeclared ones are offered too). Takes effect
+    // at the next prepare(); a template's own data set of the same name wins.
+    void registerHostDataSet(QString name, std::unique_ptr<DataSource> source);
+
+    // Creates a data source for every definition and checks what can be
+    // checked without opening a connection (names, drivers, relations,
+    // query parameters); connections open lazily on the first open(). False
+    // when a definition is broken (the diagnostic names it). Calling it again
+    // rebuilds every source: earlier DataSource pointers become invalid.
     bool prepare(Diagnostics& diagnostics);
 
-    // nullptr for an unknown name.
+    // nullptr for an unknown name (or before prepare()).
     DataSource* dataSet(const QString& name) const;
 
     // Master-detail by key relation: when a relation links `detail` to a
     // master data set, the detail source shows only the rows matching the
-    // master's current row after this call.
+    // master's current row after this call. A data set without a relation is
+    // left as it is. The detail is read once and indexed by its key fields;
+    // opening it again (new parameters) reads it again.
     void restrictToMaster(const QString& detail, Diagnostics& diagnostics);
 
 private:

@@ -1,6 +1,10 @@
 #pragma once
 // An opened data set: a forward cursor over rows with fields by index.
 // The fill reads fields by index on its hot path (looked up once by name).
+// Values keep the type the source gives: integers, doubles (exact decimals
+// arrive as double), text, dates where the driver has a date type (SQLite
+// has none: its ISO dates stay text, formatted by the fill when asked), and
+// NULL as a null QVariant. CSV fields are text.
 
 #include "model/diagnostics.h"
 
@@ -12,7 +16,8 @@
 
 namespace sestava::data {
 
-// Values of a data set's named query parameters (":name" -> value).
+// Values of a data set's named query parameters, by name without the colon
+// (the SQL's ":customer" takes the value of "customer").
 using ParameterValues = std::map<QString, QVariant>;
 
 class DataSource {

@@ -1,0 +1,82 @@
+#include "data/file_data_source.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace sestava::data {
+
+FileDataSource::FileDataSource(QString name, QString file, QString templateFolder, TextResolver resolveText,
+                               Parser parser)
+    : m_name(std::move(name))
+    , m_file(std::move(file))
+    , m_templateFolder(std::move(templateFolder))
+    , m_resolveText(std::move(resolveText))
+    , m_parser(std::move(parser))
+{
+}
+
+bool FileDataSource::open(const ParameterValues&, Diagnostics& diagnostics)
+{
+    m_row = -1;
+    return m_loaded || load(diagnostics);
+}
+
+bool FileDataSource::load(Diagnostics& diagnostics)
+{
+    const QString spec = (m_resolveText ? m_resolveText(m_file) : m_file).trimmed();
+    if (spec.isEmpty()) {
+        diagnostics.error(FaultKind::Data, QStringLiteral("Datová sada nemá zadaný soubor s daty. Zadejte jeho cestu."),
+                          m_name);
+        return false;
+    }
+    const QString path = QDir::cleanPath(QDir(m_templateFolder).absoluteFilePath(spec));
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo(path).isFile()) {
+        diagnostics.error(FaultKind::Data,
+                          QStringLiteral("Soubor s daty „%1“ neexistuje. Zkontrolujte cestu; relativní cesta se "
+                                         "počítá od složky šablony.")
+                              .arg(shown),
+                          m_name);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        diagnostics.error(FaultKind::Data,
+                          QStringLiteral("Soubor s daty „%1“ nelze otevřít: %2").arg(shown, file.errorString()), m_name);
+        return false;
+    }
+    QString error;
+    if (!m_parser(file.readAll(), m_table, error)) {
+        m_table = {};
+        diagnostics.error(FaultKind::Data,
+                          QStringLiteral("Soubor s daty „%1“ má chybný obsah – %2. Opravte soubor.").arg(shown, error),
+                          m_name);
+        return false;
+    }
+    m_loaded = true;
+    return true;
+}
+
+bool FileDataSource::first()
+{
+    m_row = 0;
+    return m_loaded && m_row < qsizetype(m_table.rows.size());
+}
+
+bool FileDataSource::next()
+{
+    if (!m_loaded || m_row >= qsizetype(m_table.rows.size()))
+        return false;
+    ++m_row;
+    return m_row < qsizetype(m_table.rows.size());
+}
+
+QVariant FileDataSource::value(int field) const
+{
+    if (m_row < 0 || m_row >= qsizetype(m_table.rows.size()) || field < 0 || field >= m_table.fields.size())
+        return {};
+    return m_table.rows[size_t(m_row)][size_t(field)];
+}
+
+} // namespace sestava::data

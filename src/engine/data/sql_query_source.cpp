@@ -1,0 +1,50 @@
+#include "data/sql_query_source.h"
+
+#include "data/sql_connection.h"
+
+namespace sestava::data {
+
+SqlQuerySource::SqlQuerySource(QString name, SqlConnection& connection, QString sql, QStringList parameters)
+    : m_name(std::move(name))
+    , m_connection(connection)
+    , m_sql(std::move(sql))
+    , m_parameters(std::move(parameters))
+{
+}
+
+bool SqlQuerySource::open(const ParameterValues& parameters, Diagnostics& diagnostics)
+{
+    QString error;
+    if (!m_cursor.isPrepared()) {
+        if (!m_connection.open(m_name, diagnostics))
+            return false;
+        if (!m_cursor.prepare(m_connection.database(), m_sql, error)) {
+            diagnostics.error(FaultKind::Data,
+                              QStringLiteral("Dotaz datové sady nelze připravit – chyba v SQL nebo neexistující "
+                                             "tabulka či sloupec. Opravte dotaz. Databáze hlásí: %1")
+                                  .arg(error),
+                              m_name);
+            return false;
+        }
+    }
+    for (const QString& parameter : m_parameters) {
+        const auto it = parameters.find(parameter);
+        if (it == parameters.end()) {
+            diagnostics.error(FaultKind::Data,
+                              QStringLiteral("Parametr „:%1“ dotazu nemá hodnotu. Zadejte mu hodnotu nebo výraz.")
+                                  .arg(parameter),
+                              m_name);
+            return false;
+        }
+        m_cursor.bind(u':' + parameter, it->second);
+    }
+    if (!m_cursor.execute(error)) {
+        diagnostics.error(FaultKind::Data,
+                          QStringLiteral("Dotaz datové sady se nepodařilo provést. Databáze hlásí: %1").arg(error),
+                          m_name);
+        return false;
+    }
+    return true;
+}
+
+} // namespace sestava::data
