@@ -1,0 +1,173 @@
+#include "app/Unit2.h"
+
+#include "app/catalogue_reader.h"
+#include "app/fce_import_so.h"
+#include "app/standard_error_report.h"
+#include "app/window_fonts.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+
+using namespace Qt::StringLiterals;
+
+namespace stitkar2 {
+namespace {
+
+constexpr QSize clientSize(592, 323);
+
+// System menu and minimise, no maximise; the border still sizes.
+constexpr Qt::WindowFlags formWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+// The menu colours of the window's design: a light grey highlight on button face.
+void applyMenuColours(QWidget *menu, const QColor &buttonFace)
+{
+    QPalette colours = menu->palette();
+    colours.setColor(QPalette::Window, buttonFace);
+    colours.setColor(QPalette::Button, buttonFace);
+    colours.setColor(QPalette::Highlight, QColor(226, 225, 219));
+    // Text on so light a highlight must stay dark to be read.
+    colours.setColor(QPalette::HighlightedText, colours.color(QPalette::WindowText));
+    menu->setPalette(colours);
+}
+
+} // namespace
+
+TForm1::TForm1(const QString &programFolder, QWidget *parent)
+    : QMainWindow(parent, formWindowFlags)
+    , programFolder_(programFolder)
+{
+    setObjectName(u"Form1"_s);
+    setWindowTitle(u"stitkar2"_s);
+    setFont(formFont());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    setPalette(colours);
+
+    buildMenuBar();
+
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(u"OpenDialog1"_s);
+    OpenDialog1->setNameFilter(u"sestavy (*.sestava)"_s);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name need not exist: the designer then opens on an empty report.
+    OpenDialog1->setFileMode(QFileDialog::AnyFile);
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    setGeometry(screen ? QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, clientSize, screen->availableGeometry())
+                       : QRect(QPoint(0, 0), clientSize));
+
+    // As with any event handler, a failure goes to the standard error report and
+    // the window still opens, with what was built up to the failure.
+    try {
+        FormCreate();
+    } catch (...) {
+        reportException(std::current_exception());
+    }
+}
+
+void TForm1::buildMenuBar()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(u"ActionMainMenuBar1"_s);
+    // The menu belongs inside the window, also on desktops with a global menu.
+    bar->setNativeMenuBar(false);
+    bar->setFont(menuBarFont());
+    // 26 px high as designed, taller only when the desktop's font needs it.
+    bar->setMinimumHeight(26);
+    const QColor buttonFace = palette().color(QPalette::Button);
+    applyMenuColours(bar, buttonFace);
+
+    // Every handler runs from the event queue, after the menu has closed: no menu
+    // code is left below a modal dialog, a nested wait or an exception on its way
+    // to the standard error report.
+    upravitsestavua = new QAction(u"&sestavu"_s, this);
+    upravitsestavua->setObjectName(u"upravitsestavua"_s);
+    connect(upravitsestavua, &QAction::triggered, this, &TForm1::upravitsestavuaExecute, Qt::QueuedConnection);
+    upravitkonfiguracia = new QAction(u"&konfiguraci"_s, this);
+    upravitkonfiguracia->setObjectName(u"upravitkonfiguracia"_s);
+    connect(upravitkonfiguracia, &QAction::triggered, this, &TForm1::upravitkonfiguraciaExecute,
+            Qt::QueuedConnection);
+
+    QMenu *editMenu = bar->addMenu(u"&upravit"_s);
+    editMenu->setObjectName(u"upravit"_s);
+    editMenu->addAction(upravitsestavua);
+    editMenu->addSeparator();
+    editMenu->addAction(upravitkonfiguracia);
+
+    printMenu_ = bar->addMenu(u"&tisknout"_s);
+    printMenu_->setObjectName(u"tisknout"_s);
+    // The print items follow a separator, which shows even when it stands alone.
+    printMenu_->setSeparatorsCollapsible(false);
+    printMenu_->addSeparator();
+
+    for (QMenu *menu : {editMenu, printMenu_}) {
+        menu->setFont(bar->font());
+        applyMenuColours(menu, buttonFace);
+    }
+}
+
+void TForm1::addPrintAction(int tag, const QString &caption)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(u"tisk_sestavy_%1"_s.arg(tag));
+    action->setData(tag);
+    connect(action, &QAction::triggered, this, [this, action] { spustsestavu(action); }, Qt::QueuedConnection);
+    printMenu_->addAction(action);
+}
+
+void TForm1::FormCreate()
+{
+    const QString catalogue = catalogueFile(programFolder_);
+    if (QFileInfo(catalogue).isFile()) {
+        const QStringList lines = readCatalogue(catalogue);
+        Tparsedstring fields;
+        for (int i = 0; i < lines.size(); ++i) {
+            parsestring(u';', lines.at(i), fields);
+            addPrintAction(i, fields.constFirst());
+        }
+    }
+    OpenDialog1->setDirectory(reportsFolder(programFolder_));
+}
+
+void TForm1::spustsestavu(const QAction *Sender)
+{
+    // Read afresh: the item stands for whatever line is now at its position.
+    const QStringList lines = readCatalogue(catalogueFile(programFolder_));
+    const int tag = Sender->data().toInt();
+    if (tag < 0 || tag >= lines.size())
+        return; // the catalogue has become shorter since the menu was built
+    Tparsedstring fields;
+    parsestring(u';', lines.at(tag), fields);
+    const QString path = templateFile(programFolder_, fields.size() > 1 ? fields.at(1) : QString());
+    if (!QFileInfo(path).isFile()) {
+        QMessageBox::critical(this, u"Chyba"_s,
+                              u"Soubor s tiskovou sestavou nenalezen "_s + QDir::toNativeSeparators(path) + u'!');
+        return;
+    }
+    emit reportRequested(path);
+}
+
+void TForm1::upravitsestavuaExecute()
+{
+    if (OpenDialog1->exec() != QDialog::Accepted)
+        return;
+    const QStringList chosen = OpenDialog1->selectedFiles();
+    if (!chosen.isEmpty())
+        emit designRequested(chosen.constFirst());
+}
+
+void TForm1::upravitkonfiguraciaExecute()
+{
+    shellopenwait(catalogueFile(programFolder_), QString());
+}
+
+} // namespace stitkar2

@@ -1,0 +1,379 @@
+// The main window offscreen: its menus built from the catalogue, the print and
+// edit commands, and the standard error report for an unreadable catalogue.
+#include "app/Unit2.h"
+#include "app/standard_error_report.h"
+
+#include "modal_watcher.h"
+#include "test_folders.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using stitkar2::TForm1;
+
+namespace {
+
+QMenu *menuNamed(const TForm1 &form, const QString &name)
+{
+    return form.findChild<QMenu *>(name);
+}
+
+QList<QAction *> printItems(const TForm1 &form)
+{
+    QList<QAction *> items = menuNamed(form, u"tisknout"_s)->actions();
+    items.removeFirst(); // the separator
+    return items;
+}
+
+QAction *printItem(const TForm1 &form, int tag)
+{
+    return form.findChild<QAction *>(u"tisk_sestavy_%1"_s.arg(tag));
+}
+
+// The window's handlers run from the event queue, after the menu has closed.
+void runHandlers(TForm1 &form)
+{
+    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menusFollowCatalogue();
+    void printMenuWithoutCatalogue_data();
+    void printMenuWithoutCatalogue();
+    void windowProperties();
+    void acceleratorPicksItem_data();
+    void acceleratorPicksItem();
+    void printRequest_data();
+    void printRequest();
+    void catalogueChangedAfterStart_data();
+    void catalogueChangedAfterStart();
+    void unreadableCatalogueAtStart();
+    void catalogueUnreadableAtRequest_data();
+    void catalogueUnreadableAtRequest();
+    void editTemplate_data();
+    void editTemplate();
+};
+
+void TestMainWindow::menusFollowCatalogue()
+{
+    const ProgramFolder folder;
+    folder.writeCatalogue("\xEF\xBB\xBF&Zákazníci;zakaznici.sestava\r\n\r\n;faktura.sestava\r\nJen popisek\r\n");
+    const TForm1 form(folder.path());
+
+    QStringList bar;
+    for (const QAction *menu : form.menuBar()->actions())
+        bar << menu->text();
+    QCOMPARE(bar, (QStringList{u"&upravit"_s, u"&tisknout"_s}));
+
+    const QList<QAction *> edit = menuNamed(form, u"upravit"_s)->actions();
+    QCOMPARE(edit.size(), 3);
+    QCOMPARE(edit[0]->text(), u"&sestavu"_s);
+    QCOMPARE(edit[0]->objectName(), u"upravitsestavua"_s);
+    QVERIFY(edit[1]->isSeparator());
+    QCOMPARE(edit[2]->text(), u"&konfiguraci"_s);
+    QCOMPARE(edit[2]->objectName(), u"upravitkonfiguracia"_s);
+
+    QVERIFY(menuNamed(form, u"tisknout"_s)->actions().constFirst()->isSeparator());
+    const QList<QAction *> items = printItems(form);
+    const QStringList captions{u"&Zákazníci"_s, QString(), QString(), u"Jen popisek"_s};
+    QCOMPARE(items.size(), captions.size());
+    for (int i = 0; i < items.size(); ++i) {
+        QCOMPARE(items[i]->text(), captions[i]);
+        QCOMPARE(items[i]->data().toInt(), i);
+        QCOMPARE(items[i]->objectName(), u"tisk_sestavy_%1"_s.arg(i));
+        QVERIFY(!items[i]->isSeparator());
+    }
+}
+
+void TestMainWindow::printMenuWithoutCatalogue_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("katalog chybí") << u"missing"_s;
+    QTest::newRow("na místě katalogu je složka") << u"folder"_s;
+    QTest::newRow("katalog je neplatný odkaz") << u"broken link"_s;
+}
+
+void TestMainWindow::printMenuWithoutCatalogue()
+{
+    QFETCH(QString, kind);
+    const ProgramFolder folder;
+    if (kind == u"folder"_s)
+        QVERIFY(QDir().mkpath(folder.catalogue()));
+    else if (kind == u"broken link"_s)
+        QVERIFY(QFile::link(folder.path() + u"nikde.txt"_s, folder.catalogue()));
+
+    const ModalWatcher watcher;
+    const TForm1 form(folder.path());
+    QVERIFY(watcher.messages().isEmpty());
+    const QList<QAction *> print = menuNamed(form, u"tisknout"_s)->actions();
+    QCOMPARE(print.size(), 1);
+    QVERIFY(print[0]->isSeparator());
+    QCOMPARE(form.findChild<QFileDialog *>(u"OpenDialog1"_s)->directory().absolutePath(),
+             folder.path() + u"sestavy"_s);
+}
+
+void TestMainWindow::windowProperties()
+{
+    const ProgramFolder folder;
+    TForm1 form(folder.path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QCOMPARE(form.windowTitle(), u"stitkar2"_s);
+    QCOMPARE(form.size(), QSize(592, 323));
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QCOMPARE(QFontInfo(form.font()).family(), u"Tahoma"_s);
+    QCOMPARE(form.font().pointSize(), 8);
+    QVERIFY(form.menuBar()->height() >= 26);
+    QCOMPARE(form.menuBar()->y(), 0);
+}
+
+void TestMainWindow::acceleratorPicksItem_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("templateName");
+    QTest::newRow("první písmeno") << Qt::Key_Z << u"zakaznici.sestava"_s;
+    QTest::newRow("písmeno uvnitř popisku") << Qt::Key_T << u"dlouhy_text.sestava"_s;
+}
+
+void TestMainWindow::acceleratorPicksItem()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, templateName);
+    const ProgramFolder folder;
+    folder.writeCatalogue("&Zákazníci;zakaznici.sestava\r\nDlouhý &text;dlouhy_text.sestava\r\n");
+    folder.addTemplate(u"zakaznici.sestava"_s);
+    folder.addTemplate(u"dlouhy_text.sestava"_s);
+    TForm1 form(folder.path());
+    QSignalSpy requests(&form, &TForm1::reportRequested);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    QTest::keyClick(&form, Qt::Key_T, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), menuNamed(form, u"tisknout"_s));
+    QTest::keyClick(QApplication::activePopupWidget(), key);
+    QTRY_COMPARE(requests.size(), 1);
+    QCOMPARE(requests[0][0].toString(), folder.path() + u"sestavy/"_s + templateName);
+}
+
+void TestMainWindow::printRequest_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("expectedPath");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("šablona existuje") << QByteArray("&Faktura;faktura.sestava")
+                                      << QStringList{u"faktura.sestava"_s} << u"faktura.sestava"_s << true;
+    QTest::newRow("podsložka za \\") << QByteArray("Sklad;sklad\\z\xC3\xA1soby.sestava")
+                                     << QStringList{u"sklad/zásoby.sestava"_s} << u"sklad/zásoby.sestava"_s << true;
+    QTest::newRow("prázdný popisek tiskne pole 1") << QByteArray(";faktura.sestava")
+                                                   << QStringList{u"faktura.sestava"_s} << u"faktura.sestava"_s
+                                                   << true;
+    QTest::newRow("šablona chybí") << QByteArray("&Faktura;chybi.sestava") << QStringList{}
+                                   << u"chybi.sestava"_s << false;
+    QTest::newRow("jméno je složka") << QByteArray("Sklad;sklad") << QStringList{u"sklad/jiná.sestava"_s}
+                                     << u"sklad"_s << false;
+    QTest::newRow("řádka bez pole 1") << QByteArray("Jen popisek") << QStringList{} << QString() << false;
+}
+
+void TestMainWindow::printRequest()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, present);
+    QFETCH(QString, expectedPath);
+    QFETCH(bool, found);
+    const ProgramFolder folder;
+    folder.writeCatalogue(line + "\r\n");
+    for (const QString &name : std::as_const(present))
+        folder.addTemplate(name);
+    TForm1 form(folder.path());
+    QSignalSpy requests(&form, &TForm1::reportRequested);
+    const ModalWatcher watcher;
+
+    printItem(form, 0)->trigger();
+    runHandlers(form);
+
+    const QString path = folder.path() + u"sestavy/"_s + expectedPath;
+    if (found) {
+        QVERIFY(watcher.messages().isEmpty());
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0][0].toString(), path);
+    } else {
+        QCOMPARE(requests.size(), 0);
+        QCOMPARE(watcher.messages().size(), 1);
+        const ModalWatcher::Message &message = watcher.messages().constFirst();
+        QCOMPARE(message.text, u"Soubor s tiskovou sestavou nenalezen "_s + path + u'!');
+        QCOMPARE(message.title, u"Chyba"_s);
+        QCOMPARE(message.icon, QMessageBox::Critical);
+        QCOMPARE(message.buttons, QMessageBox::Ok);
+    }
+}
+
+void TestMainWindow::catalogueChangedAfterStart_data()
+{
+    QTest::addColumn<QByteArray>("newCatalogue");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("expectedTemplate");
+
+    QTest::newRow("zkrácený katalog: nic se nestane") << QByteArray("A;a.sestava\r\n") << 2 << QString();
+    QTest::newRow("prohozené řádky: platí nová pozice") << QByteArray("B;b.sestava\r\nA;a.sestava\r\nC;c.sestava\r\n")
+                                                        << 0 << u"b.sestava"_s;
+}
+
+void TestMainWindow::catalogueChangedAfterStart()
+{
+    QFETCH(QByteArray, newCatalogue);
+    QFETCH(int, tag);
+    QFETCH(QString, expectedTemplate);
+    const ProgramFolder folder;
+    folder.writeCatalogue("A;a.sestava\r\nB;b.sestava\r\nC;c.sestava\r\n");
+    for (const QString &name : {u"a.sestava"_s, u"b.sestava"_s, u"c.sestava"_s})
+        folder.addTemplate(name);
+    TForm1 form(folder.path());
+    QSignalSpy requests(&form, &TForm1::reportRequested);
+    const ModalWatcher watcher;
+
+    folder.writeCatalogue(newCatalogue);
+    printItem(form, tag)->trigger();
+    runHandlers(form);
+
+    QVERIFY(watcher.messages().isEmpty());
+    QCOMPARE(printItem(form, tag)->text(), QString(QChar(u'A' + tag))); // captions stay as read at start-up
+    if (expectedTemplate.isEmpty()) {
+        QCOMPARE(requests.size(), 0);
+    } else {
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0][0].toString(), folder.path() + u"sestavy/"_s + expectedTemplate);
+    }
+}
+
+void TestMainWindow::unreadableCatalogueAtStart()
+{
+    const QString unopenable = unopenableSystemFile();
+    if (unopenable.isEmpty())
+        QSKIP("Systém nemá soubor, který by nešel otevřít ani rootovi.");
+    const ProgramFolder folder;
+    QVERIFY(QFile::link(unopenable, folder.catalogue()));
+
+    const ModalWatcher watcher;
+    const TForm1 form(folder.path());
+
+    QCOMPARE(watcher.messages().size(), 1);
+    const ModalWatcher::Message &report = watcher.messages().constFirst();
+    QCOMPARE(report.icon, QMessageBox::Critical);
+    QCOMPARE(report.title, QGuiApplication::applicationDisplayName());
+    QVERIFY2(report.text.contains(folder.catalogue()), qPrintable(report.text));
+    QFile probe(unopenable);
+    probe.open(QIODevice::ReadOnly);
+    QVERIFY2(report.text.contains(probe.errorString()), qPrintable(report.text));
+
+    QCOMPARE(menuNamed(form, u"tisknout"_s)->actions().size(), 1);
+    QVERIFY(form.findChild<QFileDialog *>(u"OpenDialog1"_s)->directory().absolutePath()
+            != folder.path() + u"sestavy"_s);
+}
+
+void TestMainWindow::catalogueUnreadableAtRequest_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("katalog smazán") << u"deleted"_s;
+    QTest::newRow("katalog nelze otevřít") << u"unopenable"_s;
+}
+
+void TestMainWindow::catalogueUnreadableAtRequest()
+{
+    QFETCH(QString, kind);
+    const ProgramFolder folder;
+    folder.writeCatalogue("A;a.sestava\r\n");
+    folder.addTemplate(u"a.sestava"_s);
+    TForm1 form(folder.path());
+    QSignalSpy requests(&form, &TForm1::reportRequested);
+
+    QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+    QVERIFY(QFile::remove(folder.catalogue()));
+    if (kind == u"unopenable"_s) {
+        const QString unopenable = unopenableSystemFile();
+        if (unopenable.isEmpty())
+            QSKIP("Systém nemá soubor, který by nešel otevřít ani rootovi.");
+        QVERIFY(QFile::link(unopenable, folder.catalogue()));
+        QFile probe(unopenable);
+        probe.open(QIODevice::ReadOnly);
+        reason = probe.errorString();
+    }
+
+    const ModalWatcher watcher;
+    printItem(form, 0)->trigger();
+    runHandlers(form); // the exception passes through the application's notify()
+
+    QCOMPARE(requests.size(), 0);
+    QCOMPARE(watcher.messages().size(), 1);
+    const ModalWatcher::Message &report = watcher.messages().constFirst();
+    QCOMPARE(report.icon, QMessageBox::Critical);
+    QCOMPARE(report.title, QGuiApplication::applicationDisplayName());
+    QVERIFY2(report.text.contains(folder.catalogue()), qPrintable(report.text));
+    QVERIFY2(report.text.contains(reason), qPrintable(report.text));
+}
+
+void TestMainWindow::editTemplate_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("vybraná šablona") << u"sestavy/faktura.sestava"_s;
+    QTest::newRow("napsané jméno, které neexistuje") << u"sestavy/nová.sestava"_s;
+    QTest::newRow("zrušeno") << QString();
+}
+
+void TestMainWindow::editTemplate()
+{
+    QFETCH(QString, choice);
+    const ProgramFolder folder;
+    folder.addTemplate(u"faktura.sestava"_s);
+    TForm1 form(folder.path());
+    QSignalSpy designs(&form, &TForm1::designRequested);
+    const QString chosen = choice.isEmpty() ? QString() : folder.path() + choice;
+    const ModalWatcher watcher(chosen);
+
+    form.findChild<QAction *>(u"upravitsestavua"_s)->trigger();
+    runHandlers(form);
+
+    QCOMPARE(watcher.fileDialogs().size(), 1);
+    QCOMPARE(watcher.fileDialogs()[0].directory, folder.path() + u"sestavy"_s);
+    QCOMPARE(watcher.fileDialogs()[0].nameFilters, QStringList{u"sestavy (*.sestava)"_s});
+    QCOMPARE(watcher.fileDialogs()[0].accepted, !choice.isEmpty());
+    if (choice.isEmpty()) {
+        QCOMPARE(designs.size(), 0);
+    } else {
+        QCOMPARE(designs.size(), 1);
+        QCOMPARE(designs[0][0].toString(), chosen);
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    // The program's own application object: its notify() is the standard error report.
+    stitkar2::ErrorReportingApplication application(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_main_window.moc"
