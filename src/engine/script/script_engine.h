@@ -9,6 +9,7 @@
 #include "model/diagnostics.h"
 #include "script/display_format.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 

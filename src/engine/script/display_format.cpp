@@ -1,0 +1,179 @@
+#include "script/display_format.h"
+
+#include "script/number_pattern.h"
+#include "script/value_conversion.h"
+
+#include <cmath>
+
+namespace sestava::script {
+
+namespace {
+
+const QString kDatePattern = QStringLiteral("d. M. yyyy");
+const QString kTimePattern = QStringLiteral("H:mm");
+const QString kDateTimePattern = QStringLiteral("d. M. yyyy H:mm");
+const QString kBooleanPattern = QStringLiteral("Ano;Ne");
+// The space before "Kč" is a no-break space, as in grouped digits.
+const QString kCurrencyPattern = QStringLiteral("#,##0.00\u00a0Kč");
+const QString kNumberPattern = QStringLiteral("#,##0.00");
+
+QString plainNumber(double value)
+{
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(qint64(value));
+    // Up to ten decimals with the noise of binary fractions rounded away
+    // (0.1 + 0.2 prints as "0,3").
+    static const NumberPattern minimal = [] {
+        NumberPattern pattern;
+        pattern.grouping = false;
+        pattern.minDecimals = 0;
+        pattern.maxDecimals = 10;
+        return pattern;
+    }();
+    if (std::abs(value) < 1e15)
+        return minimal.format(value);
+    return reportLocale().toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString plainText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("Ano") : QStringLiteral("Ne");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return plainNumber(value.toDouble());
+    case QMetaType::QDate:
+        return reportLocale().toString(value.toDate(), kDatePattern);
+    case QMetaType::QTime:
+        return reportLocale().toString(value.toTime(), kTimePattern);
+    case QMetaType::QDateTime:
+        return reportLocale().toString(value.toDateTime().toLocalTime(), kDateTimePattern);
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        return value.toString();
+    }
+}
+
+QString numberText(const QVariant& value, const QString& pattern, const QString& fallback)
+{
+    const auto number = numberFrom(value);
+    if (!number)
+        return plainText(value);
+    // A report prints many values with the same pattern: parse it once.
+    thread_local QString lastPattern;
+    thread_local NumberPattern lastParsed;
+    const QString& used = pattern.isEmpty() ? fallback : pattern;
+    if (used != lastPattern || lastPattern.isNull()) {
+        auto parsed = NumberPattern::parse(used);
+        if (!parsed)
+            parsed = NumberPattern::parse(fallback);
+        lastParsed = *parsed;
+        lastPattern = used;
+    }
+    return lastParsed.format(*number);
+}
+
+QString dateText(const QVariant& value, const QString& pattern, const QString& fallback)
+{
+    const QString& used = pattern.isEmpty() ? fallback : pattern;
+    if (const auto moment = dateTimeFrom(value))
+        return reportLocale().toString(*moment, used);
+    if (const auto time = timeFrom(value))
+        return reportLocale().toString(*time, used);
+    return plainText(value);
+}
+
+QString timeText(const QVariant& value, const QString& pattern)
+{
+    const QString& used = pattern.isEmpty() ? kTimePattern : pattern;
+    if (const auto time = timeFrom(value))
+        return reportLocale().toString(*time, used);
+    return plainText(value);
+}
+
+QString booleanText(const QVariant& value, const QString& pattern)
+{
+    const auto truth = truthFrom(value);
+    if (!truth)
+        return plainText(value);
+    const QString& used = pattern.contains(u';') ? pattern : kBooleanPattern;
+    const qsizetype split = used.indexOf(u';');
+    return *truth ? used.left(split) : used.mid(split + 1);
+}
+
+bool isDateOrTimeValue(const QVariant& value)
+{
+    const int type = value.typeId();
+    return type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
+}
+
+// Letters that Qt date and time patterns use.
+bool looksLikeDatePattern(const QString& pattern)
+{
+    for (QChar c : pattern) {
+        if (c == u'd' || c == u'M' || c == u'y' || c == u'H' || c == u'h' || c == u'm' || c == u's')
+            return true;
+    }
+    return false;
+}
+
+QString customText(const QVariant& value, const QString& pattern)
+{
+    if (pattern.isEmpty())
+        return plainText(value);
+    const bool numberPattern = pattern.contains(u'#') || pattern.contains(u'0');
+    if (value.typeId() == QMetaType::Bool || (!numberPattern && pattern.contains(u';')))
+        return booleanText(value, pattern);
+    if (isDateOrTimeValue(value))
+        return dateText(value, pattern, pattern);
+    if (numberPattern && numberFrom(value))
+        return numberText(value, pattern, pattern);
+    if (!numberPattern && looksLikeDatePattern(pattern) && dateTimeFrom(value))
+        return dateText(value, pattern, pattern);
+    return plainText(value);
+}
+
+bool isZero(const QVariant& value)
+{
+    const auto number = numberFrom(value);
+    return number && *number == 0.0;
+}
+
+} // namespace
+
+const QLocale& reportLocale()
+{
+    static const QLocale locale(QLocale::Czech, QLocale::CzechRepublic);
+    return locale;
+}
+
+QString formatValue(const QVariant& value, const DisplayFormat& format)
+{
+    if (isEmptyValue(value))
+        return {};
+    if (format.hideZeros && format.kind != DisplayFormat::Kind::Boolean && isZero(value))
+        return {};
+    switch (format.kind) {
+    case DisplayFormat::Kind::None:
+        return plainText(value);
+    case DisplayFormat::Kind::Number:
+        return numberText(value, format.pattern, kNumberPattern);
+    case DisplayFormat::Kind::Currency:
+        return numberText(value, format.pattern, kCurrencyPattern);
+    case DisplayFormat::Kind::Date:
+        return dateText(value, format.pattern, kDatePattern);
+    case DisplayFormat::Kind::Time:
+        return timeText(value, format.pattern);
+    case DisplayFormat::Kind::DateTime:
+        return dateText(value, format.pattern, kDateTimePattern);
+    case DisplayFormat::Kind::Boolean:
+        return booleanText(value, format.pattern);
+    case DisplayFormat::Kind::Custom:
+        return customText(value, format.pattern);
+    }
+    return plainText(value);
+}
+
+} // namespace sestava::script
