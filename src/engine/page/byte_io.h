@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -15,24 +16,34 @@ namespace sestava::page::detail {
 
 static_assert(std::endian::native == std::endian::little, "the page codec assumes a little-endian host");
 
+// Writes into `out` through a raw pointer, growing it geometrically;
+// finish() cuts it to the bytes written. (QByteArray::append per field cost
+// more than the whole rest of encoding.)
 class ByteWriter {
 public:
-    explicit ByteWriter(QByteArray& out) : m_out(out) {}
+    explicit ByteWriter(QByteArray& out, qsizetype expected = 256) : m_out(out), m_pos(out.size())
+    {
+        grow(expected);
+    }
 
-    void u8(std::uint8_t v) { m_out.append(char(v)); }
+    void finish() { m_out.resize(m_pos); }
+
+    void u8(std::uint8_t v)
+    {
+        ensure(1);
+        m_data[m_pos++] = char(v);
+    }
     void u16(std::uint16_t v) { raw(&v, sizeof v); }
     void u32(std::uint32_t v) { raw(&v, sizeof v); }
     void f64(double v) { raw(&v, sizeof v); }
     void varint(std::uint64_t v)
     {
-        char buf[10];
-        int n = 0;
+        ensure(10);
         while (v >= 0x80) {
-            buf[n++] = char((v & 0x7f) | 0x80);
+            m_data[m_pos++] = char((v & 0x7f) | 0x80);
             v >>= 7;
         }
-        buf[n++] = char(v);
-        m_out.append(buf, n);
+        m_data[m_pos++] = char(v);
     }
     void svarint(std::int64_t v) { varint((std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63)); }
     void string(const QString& s)
@@ -42,8 +53,26 @@ public:
     }
 
 private:
-    void raw(const void* data, std::size_t size) { m_out.append(static_cast<const char*>(data), qsizetype(size)); }
+    void raw(const void* data, std::size_t size)
+    {
+        ensure(qsizetype(size));
+        std::memcpy(m_data + m_pos, data, size);
+        m_pos += qsizetype(size);
+    }
+    void ensure(qsizetype n)
+    {
+        if (m_pos + n > m_out.size())
+            grow(std::max(n, m_out.size()));
+    }
+    void grow(qsizetype n)
+    {
+        m_out.resize(m_pos + n);
+        m_data = m_out.data();
+    }
+
     QByteArray& m_out;
+    qsizetype m_pos;
+    char* m_data = nullptr;
 };
 
 // Every read checks the remaining length; after the first failure all reads

@@ -297,18 +297,26 @@ void encodePage(const PreparedPage& page, QByteArray& out)
     thread_local std::vector<std::uint32_t> itemNames;
     itemNames.clear();
     itemNames.reserve(page.items.size());
+    const QString* previous = nullptr;
+    std::uint32_t previousIndex = 0;
     for (const Item& item : page.items) {
         const QString& name = itemObject(item);
+        // Neighbouring items mostly come from the same object.
+        if (previous && name == *previous) {
+            itemNames.push_back(previousIndex);
+            continue;
+        }
         auto it = nameIndex.constFind(name);
         if (it == nameIndex.constEnd()) {
             it = nameIndex.insert(name, std::uint32_t(names.size()));
             names.push_back(&name);
         }
+        previous = &name;
+        previousIndex = *it;
         itemNames.push_back(*it);
     }
 
-    out.reserve(out.size() + qsizetype(64 + page.items.size() * 96));
-    ByteWriter w(out);
+    ByteWriter w(out, qsizetype(64 + page.items.size() * 112));
     w.u8(pageCodecVersion);
     w.f64(page.size.width());
     w.f64(page.size.height());
@@ -327,6 +335,7 @@ void encodePage(const PreparedPage& page, QByteArray& out)
             },
             item);
     }
+    w.finish();
 }
 
 QByteArray encodePage(const PreparedPage& page)

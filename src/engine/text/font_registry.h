@@ -1,6 +1,8 @@
 #pragma once
 // Resolves font requests (family, bold, italic) to font files through
 // fontconfig, once per request; faces live as long as the process.
+// Faces load through QRawFont, so a QGuiApplication must exist (the
+// command-line tool runs one on the offscreen platform).
 
 #include "text/font_face.h"
 

@@ -4,6 +4,7 @@
 #include "text/font_registry.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sestava::text {
 
@@ -39,7 +40,9 @@ struct Line {
 // Reused between calls: layout runs for every text of every row.
 struct Scratch {
     std::vector<Piece> pieces;
-    std::vector<float> units;          // advance per UTF-16 unit (0 for a low surrogate)
+    std::vector<char16_t> chars;        // the spans' text, one after another
+    std::vector<float> units;           // advance per UTF-16 unit in font units (0 for a low surrogate)
+    std::vector<double> advances;       // the same in mm
     std::vector<std::uint16_t> pieceOf; // piece of each UTF-16 unit
     std::vector<Line> lines;
 };
@@ -54,7 +57,14 @@ Piece resolvePiece(const Span& span, page::PreparedReport& fonts)
         key.sizePt *= scriptSizeFactor;
         p.rise = span.script > 0 ? superscriptRise * baseEm : -subscriptDrop * baseEm;
     }
-    p.face = &FontRegistry::instance().face(key.family, key.bold, key.italic);
+    // Most texts of a report use one font: skip the registry's lock then.
+    thread_local page::FontKey lastKey;
+    thread_local const FontFace* lastFace = nullptr;
+    if (!lastFace || key.family != lastKey.family || key.bold != lastKey.bold || key.italic != lastKey.italic) {
+        lastFace = &FontRegistry::instance().face(key.family, key.bold, key.italic);
+        lastKey = key;
+    }
+    p.face = lastFace;
     p.font = fonts.fontId(key);
     p.sizePt = key.sizePt;
     p.unit = p.face->mmPerUnit(key.sizePt);
@@ -70,7 +80,9 @@ public:
         : m_spec(spec), m_s(s)
     {
         s.pieces.clear();
+        s.chars.clear();
         s.units.clear();
+        s.advances.clear();
         s.pieceOf.clear();
         s.lines.clear();
         qsizetype total = 0;
@@ -83,12 +95,15 @@ public:
             s.pieces.push_back(p);
         }
         m_size = total;
+        s.chars.resize(std::size_t(total));
         s.units.resize(std::size_t(total));
+        s.advances.resize(std::size_t(total));
         s.pieceOf.resize(std::size_t(total));
         for (std::size_t k = 0; k < s.pieces.size(); ++k) {
             const Piece& p = s.pieces[k];
             const QString& text = p.span->text;
             const qsizetype n = text.size();
+            std::memcpy(s.chars.data() + p.begin, text.constData(), std::size_t(n) * sizeof(char16_t));
             for (qsizetype i = 0; i < n; ++i) {
                 const std::size_t at = std::size_t(p.begin + i);
                 s.pieceOf[at] = std::uint16_t(k);
@@ -102,6 +117,8 @@ public:
                     s.units[at] = p.face->glyph(c).advance;
                 }
             }
+            for (qsizetype i = 0; i < n; ++i)
+                s.advances[std::size_t(p.begin + i)] = s.units[std::size_t(p.begin + i)] * p.unit;
         }
         m_available = spec.width - spec.padding.left() - spec.padding.right();
         m_wrap = spec.wordWrap && m_available > 0.0;
@@ -143,15 +160,8 @@ public:
     }
 
 private:
-    QChar at(qsizetype i) const
-    {
-        const Piece& p = m_s.pieces[m_s.pieceOf[std::size_t(i)]];
-        return p.span->text[i - p.begin];
-    }
-    double advance(qsizetype i) const
-    {
-        return m_s.units[std::size_t(i)] * m_s.pieces[m_s.pieceOf[std::size_t(i)]].unit;
-    }
+    QChar at(qsizetype i) const { return QChar(m_s.chars[std::size_t(i)]); }
+    double advance(qsizetype i) const { return m_s.advances[std::size_t(i)]; }
 
     // Greedy breaking: a line ends at a hard break, or before the character
     // that would overflow, going back to the last space or hyphen; a word

@@ -45,12 +45,18 @@ struct LaidOutText {
 };
 
 // Lays out spans; font ids are taken from `fonts` (the prepared report's table).
+// Lines break after spaces (which then vanish) and after a hyphen that follows
+// a letter; a word wider than the line breaks between characters; \n, \r\n
+// and \r are hard breaks. Empty text gives no lines. Text taller than the
+// box starts at its top whatever the vertical alignment.
 LaidOutText layoutText(const std::vector<Span>& spans, const LayoutSpec& spec,
                        page::PreparedReport& fonts);
 
 // Parses the simple HTML of a text object (b, i, u, s, sub, sup, font color=,
-// font face=/size=, br, &amp; entities) into spans on top of `base`.
-// Unknown tags are kept as literal text.
+// font face=/size= (size in points), br, &amp; &lt; &gt; &quot; &apos; &nbsp;
+// &#N; &#xN; entities) into spans on top of `base`. Tag names are not case
+// sensitive; unknown tags and stray closing tags are kept as literal text;
+// line breaks in the source stay line breaks.
 std::vector<Span> parseSimpleHtml(const QString& html, const Span& base);
 
 // Lays out a deferred text once the page total is known and returns the runs.
