@@ -16,16 +16,9 @@ public:
     void clear() { m_data.clear(); }
     void reserve(std::size_t n) { m_data.reserve(n); }
     std::size_t size() const { return m_data.size(); }
-    bool empty() const { return m_data.empty(); }
     const char* data() const { return m_data.data(); }
-    const std::vector<char>& buffer() const { return m_data; }
 
     PdfBytes& raw(std::string_view s)
-    {
-        m_data.insert(m_data.end(), s.begin(), s.end());
-        return *this;
-    }
-    PdfBytes& rawBytes(const QByteArray& s)
     {
         m_data.insert(m_data.end(), s.begin(), s.end());
         return *this;

@@ -14,7 +14,7 @@
 
 namespace sestava::pdf {
 
-enum class Cap : std::uint8_t { Butt = 0, Round = 1, Square = 2 };
+enum class Cap : std::uint8_t { Butt = 0, Square = 2 }; // the J operator's values
 
 // Opacities used by a document; each becomes one ExtGState resource
 // ("/a<n>" sets the fill alpha, "/A<n>" the stroke alpha).

@@ -100,6 +100,13 @@ bool FontProgram::open(const QString& filePath, int faceIndex, QString* error)
     m_facts.fixedPitch = post.u32(12) != 0;
 
     const Table os2(m_face, HB_TAG('O', 'S', '/', '2'));
+    // fsType: restricted licence (bit 1) with no wider permission beside it.
+    const std::uint16_t embedding = os2.u16(8);
+    if ((embedding & 0x000f) == 0x0002) {
+        *error = QStringLiteral("Licence písma %1 nedovoluje jeho vložení do PDF. Zvolte v sestavě jiné písmo.")
+                     .arg(filePath);
+        return false;
+    }
     const int familyClass = os2.s16(30) >> 8;
     m_facts.serif = familyClass >= 1 && familyClass <= 7;
     if (os2.u16(0) >= 2)

@@ -35,6 +35,7 @@ public:
     bool write(const std::function<bool(int, int)>& progress, QString* error);
 
 private:
+    bool writeDocument(const std::function<bool(int, int)>& progress);
     bool writePages(const std::function<bool(int, int)>& progress);
     bool writeResources();
     void writePageTree();
@@ -63,50 +64,54 @@ private:
 
 bool DocumentWriter::write(const std::function<bool(int, int)>& progress, QString* error)
 {
-    const bool ok = [&] {
-        if (m_file.failed())
-            return fail(m_file.error());
-        if (!m_deflater.isValid())
-            return fail(QStringLiteral("Kompresi PDF se nepodařilo spustit (nedostatek paměti)."));
-        if (m_report.pages().count() == 0)
-            return fail(QStringLiteral("Sestava nemá žádnou stránku, PDF nelze vytvořit. "
-                                       "Zkontrolujte data a podmínky tisku pásů."));
-        if (!m_options.permissions.allowsAll()) {
-            m_encryption = PdfEncryption::create(m_options.permissions, &m_error);
-            if (!m_encryption)
-                return false;
-            m_file.setEncryption(m_encryption.get());
-        }
-        m_catalog = m_file.reserve();
-        m_pageTree = m_file.reserve();
-        m_resources = m_file.reserve();
-        if (!writePages(progress))
-            return false;
-        for (const auto& font : m_fonts.fonts()) {
-            if (font->used() && !writeEmbeddedFont(m_file, m_deflater, *font, &m_error))
-                return false;
-        }
-        if (!m_images.writeAll(m_file, m_deflater, m_options.jpegQuality, &m_error) || !writeResources())
-            return false;
-        writePageTree();
-        const int dests = m_links.hasDestinations() ? m_links.writeDestinations(m_file, m_pages) : 0;
-        const int outline = m_options.outline ? writeOutline(m_file, m_report.outline(), m_pages) : 0;
-        const QDateTime now = QDateTime::currentDateTime();
-        const int info = writeInfo(m_file, m_options, m_report.info(), now);
-        int encrypt = 0;
-        if (m_encryption) {
-            encrypt = m_file.reserve();
-            m_file.writeObject(encrypt, m_encryption->dictionary());
-        }
-        writeCatalog(outline, dests, encrypt);
-        const QByteArray id = documentId(m_options.title, now, m_file.offset(), m_pages.count());
-        if (!m_file.finish(m_catalog, info, encrypt, id))
-            return fail(m_file.error());
-        return true;
-    }();
+    const bool ok = writeDocument(progress);
     if (!ok && error)
         *error = m_error.isEmpty() ? m_file.error() : m_error;
     return ok;
+}
+
+bool DocumentWriter::writeDocument(const std::function<bool(int, int)>& progress)
+{
+    if (m_file.failed())
+        return fail(m_file.error());
+    if (!m_deflater.isValid())
+        return fail(QStringLiteral("Kompresi PDF se nepodařilo spustit, nedostatek paměti. "
+                                   "Zavřete jiné programy a export opakujte."));
+    if (m_report.pages().count() == 0)
+        return fail(QStringLiteral("Sestava nemá žádnou stránku, PDF nelze vytvořit. "
+                                   "Zkontrolujte data a podmínky tisku pásů."));
+    if (!m_options.permissions.allowsAll()) {
+        m_encryption = PdfEncryption::create(m_options.permissions, &m_error);
+        if (!m_encryption)
+            return false;
+        m_file.setEncryption(m_encryption.get());
+    }
+    m_catalog = m_file.reserve();
+    m_pageTree = m_file.reserve();
+    m_resources = m_file.reserve();
+    if (!writePages(progress))
+        return false;
+    for (const auto& font : m_fonts.fonts()) {
+        if (font->used() && !writeEmbeddedFont(m_file, m_deflater, *font, &m_error))
+            return false;
+    }
+    if (!m_images.writeAll(m_file, m_deflater, m_options.jpegQuality, &m_error) || !writeResources())
+        return false;
+    writePageTree();
+    const int dests = m_links.hasDestinations() ? m_links.writeDestinations(m_file, m_pages) : 0;
+    const int outline = m_options.outline ? writeOutline(m_file, m_report.outline(), m_pages) : 0;
+    const QDateTime now = QDateTime::currentDateTime();
+    const int info = writeInfo(m_file, m_options, m_report.info(), now);
+    int encrypt = 0;
+    if (m_encryption) {
+        encrypt = m_file.reserve();
+        m_file.writeObject(encrypt, m_encryption->dictionary());
+    }
+    writeCatalog(outline, dests, encrypt);
+    const QByteArray id = documentId(m_options.title, now, m_file.offset(), m_pages.count());
+    if (!m_file.finish(m_catalog, info, encrypt, id))
+        return fail(m_file.error());
+    return true;
 }
 
 bool DocumentWriter::writePages(const std::function<bool(int, int)>& progress)
@@ -130,10 +135,13 @@ bool DocumentWriter::writePages(const std::function<bool(int, int)>& progress)
     PdfBytes dict;
     for (int i = 0; i < total; ++i) {
         const std::shared_ptr<const page::PreparedPage> page = m_report.pages().page(i);
-        if (!page)
-            return fail(QStringLiteral("Stránku %1 sestavy se nepodařilo načíst z dočasného souboru. "
+        if (!page) {
+            const QString why = m_report.pages().errorString();
+            return fail(QStringLiteral("Stránku %1 sestavy se nepodařilo načíst%2. "
                                        "Zkontrolujte místo na disku a sestavu připravte znovu.")
-                            .arg(i + 1));
+                            .arg(i + 1)
+                            .arg(why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')'));
+        }
         m_content.reset();
         painter.paint(*page, links);
         const std::vector<char>& packed = m_deflater.compress(m_content.bytes().data(), m_content.bytes().size());
