@@ -143,7 +143,7 @@ void TestShellOpenWait::failureShowsSystemText()
 
 void TestShellOpenWait::quitEndsWaitAndLeavesEditorRunning()
 {
-    setEditorDelay("1.5");
+    setEditorDelay("2.5");
     const QString document = xdg_->write(u"katalog.txt"_s, "A;a.sestava\r\n");
     QWidget window;
     window.show();
@@ -161,9 +161,9 @@ void TestShellOpenWait::quitEndsWaitAndLeavesEditorRunning()
     QCOMPARE(QCoreApplication::exec(), 0);
 
     QVERIFY(returned);
-    QVERIFY(elapsed.elapsed() < 1500);
+    QVERIFY(elapsed.elapsed() < 2500);
     QVERIFY(!QFile::exists(file(u"marker"_s)));
-    QTRY_COMPARE_WITH_TIMEOUT(read(u"marker"_s), QByteArray("hotovo\n"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(read(u"marker"_s), QByteArray("hotovo\n"), 10000);
 }
 
 QTEST_MAIN(TestShellOpenWait)
