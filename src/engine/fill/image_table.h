@@ -31,7 +31,9 @@ private:
 
     page::PreparedReport& m_prepared;
     QHash<QString, page::ImageId> m_byPath;
-    QHash<QByteArray, page::ImageId> m_byHash;
+    QHash<QString, QString> m_failedPaths; // path -> why it failed
+    // Keyed by the bytes themselves: they are shared with the ImageData.
+    QHash<QByteArray, page::ImageId> m_byBytes;
     QHash<page::ImageId, QSizeF> m_sizes;
 };
 

@@ -20,6 +20,7 @@
 namespace sestava {
 
 class Report;
+class ReportItem;
 class ReportObject;
 class Style;
 
@@ -28,8 +29,10 @@ class Style;
 // the prepared report's font and image tables. One per fill pass.
 class FillCompiler {
 public:
+    // `images` belongs to `prepared` and may outlive this compiler, so a
+    // fill that compiles again (a second pass) adds no picture twice.
     FillCompiler(const Report& report, QString templateFolder, script::ScriptEngine& script,
-                 page::PreparedReport& prepared, Diagnostics& diagnostics);
+                 page::PreparedReport& prepared, ImageTable& images, Diagnostics& diagnostics);
 
     script::ScriptEngine& script() { return m_script; }
     Diagnostics& diagnostics() { return m_diagnostics; }
@@ -39,13 +42,13 @@ public:
     const QString& templateFolder() const { return m_templateFolder; }
     QString resolvePath(const QString& fileName) const;
     // nullptr when the name is empty or unknown (a warning says so once).
-    const Style* style(const QString& name, const ReportObject& user);
+    const Style* style(const QString& name, const ReportItem& user);
 
-    // Compiles an expression or an [insert] text of `object`'s `property`;
+    // Compiles an expression or an [insert] text of `item`'s `property`;
     // diagnostics name "Objekt.vlastnost". Aggregates found go to the band
     // whose objects are being compiled (set by the fill).
-    script::ExprId compile(const QString& expression, const ReportObject& object, const char* property);
-    script::CompiledText compileText(const QString& text, const ReportObject& object, const char* property);
+    script::ExprId compile(const QString& expression, const ReportItem& item, const char* property);
+    script::CompiledText compileText(const QString& text, const ReportItem& item, const char* property);
 
     // The band engine routes aggregates of the band being compiled here.
     void setAggregateSink(std::vector<script::AggregateUse>* sink) { m_aggregates = sink; }
@@ -59,14 +62,14 @@ public:
     int knownTotalPages() { return m_script.state().totalPages; }
 
 private:
-    QString where(const ReportObject& object, const char* property) const;
+    QString where(const ReportItem& item, const char* property) const;
 
     const Report& m_report;
     QString m_templateFolder;
     script::ScriptEngine& m_script;
     page::PreparedReport& m_prepared;
     Diagnostics& m_diagnostics;
-    ImageTable m_images;
+    ImageTable& m_images;
     std::vector<script::AggregateUse>* m_aggregates = nullptr;
     std::vector<QString> m_unknownStyles;
     bool m_needsTotalPages = false;

@@ -1,0 +1,31 @@
+#include "fill/fill_run.h"
+
+#include "fill/band_plan.h"
+#include "model/report_item.h"
+
+namespace sestava {
+
+void FillRun::callHandler(const QString& function, const ReportItem& sender)
+{
+    if (failed || function.trimmed().isEmpty())
+        return;
+    if (!script.callHandler(function.trimmed(), sender.name()))
+        failed = true;
+}
+
+BandOutput& FillRun::output(const BandPlan& plan)
+{
+    return outputs[std::size_t(plan.index)];
+}
+
+void FillRun::addOutline(const BandPlan& plan, int page, double y)
+{
+    if (plan.outline < 0)
+        return;
+    QString title = script.evaluate(plan.outline).toString();
+    if (title.isEmpty())
+        return;
+    outline.push_back(OutlineRecord{plan.depth, std::move(title), page, y});
+}
+
+} // namespace sestava

@@ -1,0 +1,65 @@
+#pragma once
+// What every part of one fill pass shares: the template, the options, the
+// data, the script engine, the compiled fillers' resources, the aggregates,
+// where finished pages go and the outline gathered so far.
+
+#include "fill/aggregates.h"
+#include "fill/band_output.h"
+#include "fill/object_filler.h"
+#include "fill/report_filler.h"
+#include "fill/row_fields.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace sestava {
+
+class ReportItem;
+
+// Where a pass puts its finished pages: the prepared report, or (for the
+// counting pass before a fill that needs the page total) nowhere.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    virtual void add(page::PreparedPage&& page) = 0;
+};
+
+struct OutlineRecord {
+    int level = 0;
+    QString title;
+    int page = 0; // 0-based
+    double y = 0.0;
+};
+
+struct BandPlan;
+
+struct FillRun {
+    const Report& report;
+    const FillOptions& options;
+    Diagnostics& diagnostics;
+    data::DataEnvironment& data;
+    RowFields& fields;
+    script::ScriptEngine& script;
+    FillCompiler& compiler;
+    Aggregates& aggregates;
+    PageSink& sink;
+    std::vector<OutlineRecord> outline;
+    // One reusable output per band plan (BandPlan::index).
+    std::vector<BandOutput> outputs;
+    int pagesDone = 0;
+    // A script handler or the data failed: the pass stops.
+    bool failed = false;
+
+    bool shouldStop() const
+    {
+        return failed || (options.cancel && options.cancel->load(std::memory_order_relaxed));
+    }
+    // Calls a script handler when one is named; a failure stops the pass.
+    void callHandler(const QString& function, const ReportItem& sender);
+    BandOutput& output(const BandPlan& plan);
+    // Adds the band's outline entry (when it has one) at a page and height.
+    void addOutline(const BandPlan& plan, int page, double y);
+};
+
+} // namespace sestava

@@ -1,0 +1,359 @@
+#include "fill/page_layout.h"
+
+#include "fill/band_plan.h"
+#include "fill/fill_run.h"
+#include "model/band.h"
+#include "model/report_page.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace sestava {
+
+namespace {
+
+constexpr double epsilon = 0.001; // mm
+
+} // namespace
+
+PageLayout::PageLayout(FillRun& run, FillContext& context, const PagePlan& plan)
+    : m_run(run)
+    , m_context(context)
+    , m_plan(plan)
+{
+    const ReportPage& page = *plan.page;
+    m_pageSize = page.pageSize();
+    m_area = page.printableRect();
+    m_columns = std::max(1, page.columns);
+    m_columnGap = std::max(0.0, page.columnGap);
+    m_columnWidth = page.columnWidth > 0.0 ? page.columnWidth
+                                           : (m_area.width() - (m_columns - 1) * m_columnGap) / m_columns;
+}
+
+int PageLayout::currentPage() const
+{
+    return m_run.script.state().page - 1;
+}
+
+double PageLayout::columnX() const
+{
+    return m_area.left() + m_column * (m_columnWidth + m_columnGap);
+}
+
+double PageLayout::emptyColumnHeight() const
+{
+    return m_bottom - m_columnTop;
+}
+
+bool PageLayout::footerPrints(bool last) const
+{
+    const BandPlan* footer = m_plan.pageFooter;
+    return footer && (!m_firstPage || footer->band->printOnFirstPage) && (!last || footer->band->printOnLastPage);
+}
+
+BandOutput* PageLayout::fillFixed(const BandPlan& plan)
+{
+    if (!bandVisible(plan, m_run))
+        return nullptr;
+    BandOutput& out = m_run.output(plan);
+    fillBand(plan, m_run, m_context, out);
+    return &out;
+}
+
+double PageLayout::putFixed(const BandPlan& plan, QPointF origin)
+{
+    BandOutput* out = fillFixed(plan);
+    if (!out)
+        return 0.0;
+    putBand(*out, origin, m_page.items);
+    m_run.addOutline(plan, currentPage(), origin.y());
+    m_run.callHandler(plan.band->onAfterPrint, *plan.band);
+    return out->height;
+}
+
+void PageLayout::begin()
+{
+    openPage(0);
+}
+
+void PageLayout::openPage(std::size_t reprints)
+{
+    m_page = page::PreparedPage();
+    m_page.size = m_pageSize;
+    m_y = m_area.top();
+    m_pageUsed = false;
+    if (m_firstPage && m_plan.title)
+        m_y += putFixed(*m_plan.title, QPointF(m_area.left(), m_y));
+    m_header.clear();
+    m_headerAt = m_page.items.size();
+    const BandPlan* header = m_plan.pageHeader;
+    if (header && (!m_firstPage || header->band->printOnFirstPage)) {
+        if (BandOutput* out = fillFixed(*header)) {
+            putBand(*out, QPointF(m_area.left(), m_y), m_header);
+            m_run.callHandler(header->band->onAfterPrint, *header->band);
+            m_y += out->height;
+        }
+    }
+    m_bottom = m_area.bottom();
+    if (footerPrints(false))
+        m_bottom -= m_plan.pageFooter->band->height;
+    if (m_plan.columnFooter)
+        m_bottom -= m_plan.columnFooter->band->height;
+    m_columnTop = m_y;
+    m_column = 0;
+    openColumn(reprints);
+}
+
+void PageLayout::openColumn(std::size_t reprints)
+{
+    m_y = m_columnTop;
+    m_columnUsed = false;
+    if (m_plan.columnHeader)
+        m_y += putFixed(*m_plan.columnHeader, QPointF(columnX(), m_y));
+    for (std::size_t i = 0; i < reprints && i < m_reprints.size(); ++i)
+        m_y += putFixed(*m_reprints[i], QPointF(columnX(), m_y));
+}
+
+void PageLayout::closeColumn()
+{
+    flushLabels();
+    if (const BandPlan* footer = m_plan.columnFooter) {
+        putFixed(*footer, QPointF(columnX(), m_bottom));
+        m_run.aggregates.reset(footer->aggregates, m_run.script);
+    }
+}
+
+void PageLayout::closePage(bool last)
+{
+    closeColumn();
+    if (!m_header.empty() && (!last || m_plan.pageHeader->band->printOnLastPage)) {
+        m_page.items.insert(m_page.items.begin() + std::ptrdiff_t(m_headerAt),
+                            std::make_move_iterator(m_header.begin()), std::make_move_iterator(m_header.end()));
+    }
+    m_header.clear();
+    if (footerPrints(last)) {
+        const BandPlan& footer = *m_plan.pageFooter;
+        if (BandOutput* out = fillFixed(footer)) {
+            const double top = m_area.bottom() - out->height;
+            putBand(*out, QPointF(m_area.left(), top), m_page.items);
+            m_run.addOutline(footer, currentPage(), top);
+            m_run.callHandler(footer.band->onAfterPrint, *footer.band);
+        }
+        m_run.aggregates.reset(footer.aggregates, m_run.script);
+    }
+    if (m_plan.overlay)
+        putFixed(*m_plan.overlay, m_area.topLeft());
+    m_run.sink.add(std::move(m_page));
+    ++m_run.pagesDone;
+    m_firstPage = false;
+}
+
+void PageLayout::breakColumn(double pendingHeight)
+{
+    flushLabels();
+    // The earliest kept group that began below other content of this column
+    // moves along, when it would fit into an empty column.
+    std::size_t moving = m_keeps.size();
+    for (std::size_t i = 0; i < m_keeps.size(); ++i) {
+        const Keep& k = m_keeps[i];
+        if (!k.moved && k.columnWasUsed && k.page == currentPage() && k.column == m_column
+            && (m_y - k.y) + pendingHeight <= emptyColumnHeight() + epsilon) {
+            moving = i;
+            break;
+        }
+    }
+    std::vector<page::Item> carried;
+    const bool carry = moving < m_keeps.size();
+    const Keep from = carry ? m_keeps[moving] : Keep();
+    const double fromX = columnX();
+    const double carriedHeight = carry ? m_y - from.y : 0.0;
+    if (carry) {
+        auto first = m_page.items.begin() + std::ptrdiff_t(from.item);
+        carried.assign(std::make_move_iterator(first), std::make_move_iterator(m_page.items.end()));
+        m_page.items.erase(first, m_page.items.end());
+    }
+    const std::size_t reprints = carry ? from.reprints : m_reprints.size();
+    if (m_column + 1 < m_columns) {
+        closeColumn();
+        ++m_column;
+        openColumn(reprints);
+    } else {
+        closePage(false);
+        ++m_run.script.state().page;
+        openPage(reprints);
+    }
+    if (!carry)
+        return;
+    const QPointF delta(columnX() - fromX, m_y - from.y);
+    const std::size_t newItem = m_page.items.size();
+    for (page::Item& item : carried) {
+        translateItem(item, delta);
+        m_page.items.push_back(std::move(item));
+    }
+    for (std::size_t i = moving; i < m_keeps.size(); ++i) {
+        Keep& k = m_keeps[i];
+        k.page = currentPage();
+        k.column = m_column;
+        k.item = k.item - from.item + newItem;
+        k.y += delta.y();
+        k.moved = true;
+    }
+    for (std::size_t i = from.outline; i < m_run.outline.size(); ++i) {
+        m_run.outline[i].page = currentPage();
+        m_run.outline[i].y += delta.y();
+    }
+    m_y += carriedHeight;
+    m_columnUsed = true;
+    m_pageUsed = true;
+}
+
+void PageLayout::putFlow(BandOutput& band, QPointF origin)
+{
+    if (!m_placedFirstPart) {
+        m_placedFirstPart = true;
+        m_lastPage = currentPage();
+        m_lastY = origin.y();
+    }
+    const std::size_t before = m_page.items.size();
+    putBand(band, origin, m_page.items);
+    m_y += band.height;
+    if (band.height > 0.0 || m_page.items.size() > before) {
+        m_columnUsed = true;
+        m_pageUsed = true;
+    }
+}
+
+void PageLayout::place(BandOutput& band)
+{
+    flushLabels();
+    m_placedFirstPart = false;
+    for (;;) {
+        const double room = m_bottom - m_y;
+        if (band.height <= room + epsilon) {
+            putFlow(band, QPointF(columnX(), m_y));
+            return;
+        }
+        if (m_columnUsed && band.height <= emptyColumnHeight() + epsilon) {
+            breakColumn(band.height);
+            continue;
+        }
+        // Taller than a whole column: cut it here, at a line break.
+        const double whole = band.height;
+        if (splitBand(band, room, m_rest)) {
+            putFlow(band, QPointF(columnX(), m_y));
+            breakColumn(whole);
+            std::swap(band, m_rest);
+            continue;
+        }
+        if (m_columnUsed) {
+            breakColumn(whole);
+            continue;
+        }
+        // Nothing of it fits even an empty column and it cannot be cut.
+        putFlow(band, QPointF(columnX(), m_y));
+        return;
+    }
+}
+
+void PageLayout::startLabels(const BandPlan& plan)
+{
+    m_labels = Labels();
+    m_labels.active = true;
+    m_labels.plan = &plan;
+    m_labels.top = m_labels.y = m_labels.bottom = m_y;
+}
+
+void PageLayout::placeLabel(BandOutput& band)
+{
+    const Band& b = *band.plan->band;
+    const int n = std::max(1, b.columns);
+    const double gap = std::max(0.0, b.columnGap);
+    const double width = b.columnWidth > 0.0 ? b.columnWidth : (m_columnWidth - (n - 1) * gap) / n;
+    const bool across = b.columnOrder == Band::ColumnOrder::AcrossThenDown;
+    const double h = band.height;
+    if (!m_labels.active || m_labels.plan != band.plan) {
+        flushLabels();
+        startLabels(*band.plan);
+    }
+    m_placedFirstPart = false;
+    for (;;) {
+        Labels& L = m_labels;
+        if (across && L.index >= n) {
+            L.y += L.rowHeight;
+            L.index = 0;
+            L.rowHeight = 0.0;
+        }
+        const bool fits = L.y + h <= m_bottom + epsilon;
+        if (fits || !m_columnUsed) {
+            const double y = L.y;
+            const QPointF origin(columnX() + L.index * (width + gap), y);
+            const double flowY = m_y;
+            putFlow(band, origin);
+            m_y = flowY; // the flow moves on when the labels end
+            L.bottom = std::max(L.bottom, y + h);
+            if (across) {
+                L.rowHeight = std::max(L.rowHeight, h);
+                ++L.index;
+            } else {
+                L.y += h;
+            }
+            return;
+        }
+        if (!across && L.index + 1 < n) {
+            ++L.index;
+            L.y = L.top;
+            continue;
+        }
+        m_y = std::max(m_y, L.bottom);
+        m_labels.active = false;
+        breakColumn(h);
+        startLabels(*band.plan);
+    }
+}
+
+void PageLayout::flushLabels()
+{
+    if (!m_labels.active)
+        return;
+    m_y = std::max(m_y, m_labels.bottom);
+    m_labels.active = false;
+}
+
+void PageLayout::newPage()
+{
+    flushLabels();
+    if (!m_pageUsed)
+        return;
+    closePage(false);
+    ++m_run.script.state().page;
+    openPage(m_reprints.size());
+}
+
+void PageLayout::finish()
+{
+    flushLabels();
+    closePage(true);
+}
+
+int PageLayout::beginKeep()
+{
+    flushLabels();
+    Keep k;
+    k.id = m_nextKeepId++;
+    k.page = currentPage();
+    k.column = m_column;
+    k.item = m_page.items.size();
+    k.outline = m_run.outline.size();
+    k.y = m_y;
+    k.reprints = m_reprints.size();
+    k.columnWasUsed = m_columnUsed;
+    m_keeps.push_back(k);
+    return k.id;
+}
+
+void PageLayout::endKeep(int id)
+{
+    std::erase_if(m_keeps, [id](const Keep& k) { return k.id == id; });
+}
+
+} // namespace sestava

@@ -1,0 +1,124 @@
+#pragma once
+// Puts filled bands on pages: the flow down the page's columns, page and
+// column headers and footers, headers reprinted on new pages, label columns
+// of a data band, bands cut between pages, and groups kept together.
+
+#include "fill/band_output.h"
+#include "page/page_items.h"
+
+#include <QRectF>
+
+#include <vector>
+
+namespace sestava {
+
+struct BandPlan;
+struct FillRun;
+struct PagePlan;
+
+class PageLayout {
+public:
+    PageLayout(FillRun& run, FillContext& context, const PagePlan& plan);
+
+    // Opens the first page (report title, page header).
+    void begin();
+    // The flow: places the band, breaking columns and pages as needed.
+    void place(BandOutput& band);
+    // A row of a data band with label columns.
+    void placeLabel(BandOutput& band);
+    // Starts a new page unless the current one holds no band of the flow yet.
+    void newPage();
+    // Closes the last page (page footer with printOnLastPage, overlay).
+    void finish();
+
+    // Headers printed again at the top of each new column and page while
+    // their data band or group runs.
+    void pushReprint(const BandPlan& header) { m_reprints.push_back(&header); }
+    void popReprint() { m_reprints.pop_back(); }
+
+    // A group or band kept on one page: if a break comes before endKeep, what
+    // was placed since beginKeep moves to the next column or page (once, and
+    // only when it would fit there).
+    int beginKeep();
+    void endKeep(int id);
+
+    // Where the last band of the flow was put (0-based page, mm from the top).
+    int lastPage() const { return m_lastPage; }
+    double lastY() const { return m_lastY; }
+
+private:
+    struct Keep {
+        int id = 0;
+        int page = 0;
+        int column = 0;
+        std::size_t item = 0;
+        std::size_t outline = 0;
+        double y = 0.0;
+        std::size_t reprints = 0; // headers being reprinted when it began
+        bool columnWasUsed = false;
+        bool moved = false;
+    };
+    struct Labels {
+        bool active = false;
+        const BandPlan* plan = nullptr;
+        int index = 0;     // column of the next label
+        double top = 0.0;  // where the labels started in this column
+        double y = 0.0;    // top of the current row (across) or the next label (down)
+        double rowHeight = 0.0;
+        double bottom = 0.0;
+    };
+
+    void openPage(std::size_t reprints);
+    void closePage(bool last);
+    // Column header and the first `reprints` reprinted headers.
+    void openColumn(std::size_t reprints);
+    void closeColumn();
+    // Next column, or the next page after the last one; moves a kept group
+    // along (the headers it carries are not reprinted above it).
+    void breakColumn(double pendingHeight);
+    void flushLabels();
+    double columnX() const;
+    double emptyColumnHeight() const;
+    // Fills a page-level band (or a reprinted header) into its output;
+    // nullptr when it is hidden for the current row.
+    BandOutput* fillFixed(const BandPlan& plan);
+    // Fills and puts it at `origin` without any break; returns its height.
+    double putFixed(const BandPlan& plan, QPointF origin);
+    void putFlow(BandOutput& band, QPointF origin);
+    void startLabels(const BandPlan& plan);
+    bool footerPrints(bool last) const;
+    int currentPage() const;
+
+    FillRun& m_run;
+    FillContext& m_context;
+    const PagePlan& m_plan;
+    QRectF m_area;
+    QSizeF m_pageSize;
+    int m_columns = 1;
+    double m_columnWidth = 0.0;
+    double m_columnGap = 0.0;
+
+    page::PreparedPage m_page;
+    bool m_firstPage = true;
+    int m_column = 0;
+    double m_y = 0.0;
+    double m_columnTop = 0.0;
+    double m_bottom = 0.0;
+    bool m_columnUsed = false;
+    bool m_pageUsed = false;
+    int m_lastPage = 0;
+    double m_lastY = 0.0;
+
+    std::vector<const BandPlan*> m_reprints;
+    std::vector<Keep> m_keeps;
+    int m_nextKeepId = 1;
+    Labels m_labels;
+    // The page header is filled when the page opens and added when it
+    // closes, so that printOnLastPage can drop it from the last page.
+    std::vector<page::Item> m_header;
+    std::size_t m_headerAt = 0;
+    bool m_placedFirstPart = false;
+    BandOutput m_rest; // the part of a cut band still to place
+};
+
+} // namespace sestava

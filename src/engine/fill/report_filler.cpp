@@ -1,0 +1,275 @@
+#include "fill/report_filler.h"
+
+#include "data/data_environment.h"
+#include "fill/band_plan.h"
+#include "fill/data_walker.h"
+#include "fill/fill_run.h"
+#include "fill/property_snapshot.h"
+#include "model/report.h"
+#include "model/report_page.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace sestava {
+
+namespace {
+
+class StoreSink : public PageSink {
+public:
+    StoreSink(page::PreparedReport& out, const FillOptions& options) : m_out(out), m_options(options) {}
+    void add(page::PreparedPage&& page) override
+    {
+        m_out.pages().append(std::move(page));
+        if (m_options.progress)
+            m_options.progress(m_out.pages().count());
+    }
+
+private:
+    page::PreparedReport& m_out;
+    const FillOptions& m_options;
+};
+
+class CountingSink : public PageSink {
+public:
+    void add(page::PreparedPage&&) override { ++count; }
+    int count = 0;
+};
+
+QString templateFolderOf(const Report& report, const FillOptions& options)
+{
+    if (!options.templateFolder.isEmpty())
+        return QDir(options.templateFolder).absolutePath();
+    if (!report.fileName().isEmpty())
+        return QFileInfo(report.fileName()).absolutePath();
+    return QDir::currentPath();
+}
+
+// The data, kept over the passes of one fill; its [inserts] are evaluated
+// by the script engine of the pass that runs.
+struct DataHost {
+    DataHost(const Report& report, const QString& folder, const FillOptions& options)
+        : environment(report, folder, options.passwords, [this](const QString& text) { return resolve(text); })
+    {
+    }
+    QString resolve(const QString& text) const
+    {
+        if (!script || !diagnostics || !text.contains(u'['))
+            return text;
+        const script::CompiledText compiled = script->compileText(text, QStringLiteral("data"), *diagnostics);
+        return script->evaluateText(compiled, script::DisplayFormat());
+    }
+    data::DataEnvironment environment;
+    script::ScriptEngine* script = nullptr;
+    Diagnostics* diagnostics = nullptr;
+};
+
+// One compile-and-fill pass.
+class Pass {
+public:
+    Pass(const Report& report, const FillOptions& options, DataHost& data, page::PreparedReport& tables,
+         ImageTable& images, PageSink& sink, const QDateTime& started, int totalPages)
+        : m_report(report)
+        , m_options(options)
+        , m_data(data)
+        , m_fields(data.environment)
+        , m_script(m_fields)
+        , m_compiler(report, templateFolderOf(report, options), m_script, tables, images, m_diagnostics)
+        , m_run{report, options, m_diagnostics, data.environment, m_fields, m_script, m_compiler,
+                m_aggregates, sink, {}, {}, 0, false}
+    {
+        m_script.setDiagnostics(&m_diagnostics);
+        m_script.state().started = started;
+        m_script.state().totalPages = totalPages;
+        m_data.script = &m_script;
+        m_data.diagnostics = &m_diagnostics;
+    }
+    ~Pass()
+    {
+        m_data.script = nullptr;
+        m_data.diagnostics = nullptr;
+    }
+
+    bool compile();
+    bool needsTotalPages() const { return m_compiler.needsKnownTotalPages(); }
+    bool fill();
+    Diagnostics& diagnostics() { return m_diagnostics; }
+    std::vector<OutlineRecord>& outline() { return m_run.outline; }
+
+private:
+    void setVariables();
+    void evaluateVariables();
+    void exposeItems();
+
+    const Report& m_report;
+    const FillOptions& m_options;
+    DataHost& m_data;
+    Diagnostics m_diagnostics;
+    RowFields m_fields;
+    script::ScriptEngine m_script;
+    Aggregates m_aggregates;
+    FillCompiler m_compiler;
+    FillRun m_run;
+    ReportPlan m_plan;
+};
+
+void Pass::exposeItems()
+{
+    // Handlers reach the report's bands and objects by name. The fill puts
+    // back whatever they change (PropertySnapshot), so the template the
+    // caller holds is the same afterwards.
+    for (ReportPage* page : m_report.pages()) {
+        for (ReportItem* item : page->findChildren<ReportItem*>()) {
+            if (!item->name().isEmpty())
+                m_script.exposeObject(item->name(), item);
+        }
+    }
+}
+
+void Pass::setVariables()
+{
+    // Every variable is known by name before the script and the
+    // expressions compile; values given from outside win over expressions.
+    for (Variable* variable : m_report.variables())
+        m_script.setVariable(variable->name(), QVariant());
+    for (const auto& [name, value] : m_options.variables)
+        m_script.setVariable(name, value);
+}
+
+void Pass::evaluateVariables()
+{
+    for (Variable* variable : m_report.variables()) {
+        if (m_options.variables.count(variable->name()) || variable->expression.trimmed().isEmpty())
+            continue;
+        const script::ExprId id = m_compiler.compile(variable->expression, *variable, "expression");
+        if (id >= 0)
+            m_script.setVariable(variable->name(), m_script.evaluate(id));
+    }
+}
+
+bool Pass::compile()
+{
+    if (!m_data.environment.prepare(m_diagnostics))
+        return false;
+    setVariables();
+    exposeItems();
+    if (!m_script.loadScript(m_report.script, m_diagnostics))
+        return false;
+    evaluateVariables();
+    if (!m_plan.build(m_run))
+        return false;
+    return !m_diagnostics.hasErrors();
+}
+
+bool Pass::fill()
+{
+    m_run.outputs.resize(m_plan.bandCount());
+    m_aggregates.resetAll(m_script);
+    FillContext context{m_script, m_compiler};
+    m_run.callHandler(m_report.onStart, m_report);
+    for (const PagePlan& page : m_plan.pages()) {
+        if (m_run.shouldStop())
+            break;
+        if (m_run.pagesDone > 0)
+            ++m_script.state().page;
+        DataWalker walker(m_run, context, page);
+        walker.run();
+    }
+    if (!m_run.shouldStop())
+        m_run.callHandler(m_report.onEnd, m_report);
+    return !m_run.shouldStop();
+}
+
+std::vector<page::OutlineEntry> outlineChildren(const std::vector<OutlineRecord>& records, std::size_t& i,
+                                                int parentLevel)
+{
+    std::vector<page::OutlineEntry> list;
+    while (i < records.size() && records[i].level > parentLevel) {
+        const OutlineRecord& r = records[i++];
+        page::OutlineEntry entry{r.title, r.page, r.y, {}};
+        entry.children = outlineChildren(records, i, r.level);
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+void describe(const Report& report, page::PreparedReport& out)
+{
+    page::ReportInfo& info = out.info();
+    info.title = report.name();
+    info.author = report.author;
+    info.description = report.description;
+    info.created = report.created;
+}
+
+} // namespace
+
+bool compileReport(const Report& report, const FillOptions& options, Diagnostics& diagnostics)
+{
+    DataHost data(report, templateFolderOf(report, options), options);
+    page::PreparedReport scratch;
+    ImageTable images(scratch);
+    CountingSink sink;
+    PropertySnapshot snapshot(report);
+    bool ok = false;
+    {
+        Pass pass(report, options, data, scratch, images, sink, QDateTime::currentDateTime(), 0);
+        ok = pass.compile();
+        diagnostics.append(pass.diagnostics());
+    }
+    snapshot.restore();
+    return ok;
+}
+
+bool fillReport(const Report& report, const FillOptions& options, page::PreparedReport& out, Diagnostics& diagnostics)
+{
+    describe(report, out);
+    const QDateTime started = QDateTime::currentDateTime();
+    DataHost data(report, templateFolderOf(report, options), options);
+    ImageTable images(out);
+    StoreSink store(out, options);
+    PropertySnapshot snapshot(report);
+    int totalPages = 0;
+    bool ok = false;
+    {
+        Pass pass(report, options, data, out, images, store, started, 0);
+        ok = pass.compile();
+        if (ok && !pass.needsTotalPages()) {
+            ok = pass.fill();
+            std::size_t i = 0;
+            out.outline() = outlineChildren(pass.outline(), i, -1);
+            diagnostics.append(pass.diagnostics());
+            snapshot.restore();
+            out.pages().finish();
+            return ok;
+        }
+        if (!ok)
+            diagnostics.append(pass.diagnostics());
+    }
+    if (ok) {
+        // The page total changes the layout: count the pages first.
+        page::PreparedReport scratch;
+        ImageTable scratchImages(scratch);
+        CountingSink counter;
+        {
+            Pass counting(report, options, data, scratch, scratchImages, counter, started, 0);
+            ok = counting.compile() && counting.fill();
+            if (!ok)
+                diagnostics.append(counting.diagnostics());
+        }
+        snapshot.restore();
+        totalPages = std::max(1, counter.count);
+    }
+    if (ok) {
+        Pass final(report, options, data, out, images, store, started, totalPages);
+        ok = final.compile() && final.fill();
+        std::size_t i = 0;
+        out.outline() = outlineChildren(final.outline(), i, -1);
+        diagnostics.append(final.diagnostics());
+    }
+    snapshot.restore();
+    out.pages().finish();
+    return ok;
+}
+
+} // namespace sestava

@@ -1,0 +1,303 @@
+#include "objects/text_filler.h"
+
+#include "objects/frame_output.h"
+#include "objects/text_object.h"
+
+#include <algorithm>
+
+namespace sestava {
+
+namespace {
+
+// Runs below the box bottom by more than this (mm) are cut off.
+constexpr double fitTolerance = 0.01;
+
+int normalizedRotation(int degrees)
+{
+    const int r = ((degrees % 360) + 360) % 360;
+    return r == 90 || r == 180 || r == 270 ? r : 0;
+}
+
+text::HAlign toLayout(TextObject::HAlign a)
+{
+    switch (a) {
+    case TextObject::HAlign::Left: return text::HAlign::Left;
+    case TextObject::HAlign::Center: return text::HAlign::Center;
+    case TextObject::HAlign::Right: return text::HAlign::Right;
+    case TextObject::HAlign::Justify: return text::HAlign::Justify;
+    }
+    return text::HAlign::Left;
+}
+
+text::VAlign toLayout(TextObject::VAlign a)
+{
+    switch (a) {
+    case TextObject::VAlign::Top: return text::VAlign::Top;
+    case TextObject::VAlign::Center: return text::VAlign::Center;
+    case TextObject::VAlign::Bottom: return text::VAlign::Bottom;
+    }
+    return text::VAlign::Top;
+}
+
+script::DisplayFormat::Kind toFormatKind(TextObject::Format f)
+{
+    switch (f) {
+    case TextObject::Format::None: return script::DisplayFormat::Kind::None;
+    case TextObject::Format::Number: return script::DisplayFormat::Kind::Number;
+    case TextObject::Format::Currency: return script::DisplayFormat::Kind::Currency;
+    case TextObject::Format::Date: return script::DisplayFormat::Kind::Date;
+    case TextObject::Format::Time: return script::DisplayFormat::Kind::Time;
+    case TextObject::Format::DateTime: return script::DisplayFormat::Kind::DateTime;
+    case TextObject::Format::Boolean: return script::DisplayFormat::Kind::Boolean;
+    case TextObject::Format::Custom: return script::DisplayFormat::Kind::Custom;
+    }
+    return script::DisplayFormat::Kind::None;
+}
+
+// Keeps the first lines that end within `limit` (at least one).
+void clipLines(text::LaidOutText& laid, double limit)
+{
+    if (laid.lineBottoms.size() < 2 || laid.lineBottoms.back() <= limit + fitTolerance)
+        return;
+    std::size_t keep = 1;
+    while (keep < laid.lineBottoms.size() && laid.lineBottoms[keep] <= limit + fitTolerance)
+        ++keep;
+    const double lastBottom = laid.lineBottoms[keep - 1];
+    std::erase_if(laid.runs, [lastBottom](const page::TextRun& r) { return r.baseline > lastBottom; });
+    laid.lineBottoms.resize(keep);
+}
+
+} // namespace
+
+TextFiller::TextFiller(const TextObject& object, FillCompiler& compiler)
+    : ObjectFiller(object)
+    , m_text(object)
+{
+    compile(compiler);
+}
+
+bool TextFiller::isDeferrable() const
+{
+    // A deferred text is laid out again on one line when the total is known;
+    // that is only the same layout when nothing depends on the text's size.
+    return !m_text.htmlTags && !m_text.autoWidth && !m_text.canGrow && !m_text.canShrink
+        && m_text.hAlign != TextObject::HAlign::Justify;
+}
+
+void TextFiller::compile(FillCompiler& compiler)
+{
+    m_compiled = compiler.compileText(m_text.text, m_text, "text");
+    m_constant = m_compiled.isConstant();
+    m_constantText.clear();
+    if (m_constant) {
+        for (const auto& part : m_compiled.parts)
+            m_constantText += part.literal;
+    }
+    m_deferTotalPages = false;
+    if (m_compiled.usesTotalPages() && compiler.knownTotalPages() == 0) {
+        if (isDeferrable())
+            m_deferTotalPages = true;
+        else
+            compiler.requireKnownTotalPages();
+    }
+    m_format.kind = toFormatKind(m_text.format);
+    m_format.pattern = m_text.formatString;
+    m_format.hideZeros = m_text.hideZeros;
+    m_highlight = m_text.highlightIf.trimmed().isEmpty() ? -1 : compiler.compile(m_text.highlightIf, m_text, "highlightIf");
+    m_url = m_text.url.trimmed().isEmpty() ? -1 : compiler.compile(m_text.url, m_text, "url");
+    m_look = textLook(m_text, compiler.style(m_text.style, m_text));
+    m_highlightLook = highlightLook(m_text, m_look);
+    m_lastText.clear();
+    m_lastPage = -1;
+}
+
+QString TextFiller::evaluate(script::ScriptEngine& script, bool deferred)
+{
+    if (!deferred)
+        return script.evaluateText(m_compiled, m_format);
+    QString pattern;
+    for (const auto& part : m_compiled.parts) {
+        if (part.totalPages)
+            pattern += page::totalPagesToken;
+        else if (part.expr < 0)
+            pattern += part.literal;
+        else
+            pattern += script::formatValue(script.evaluate(part.expr), m_format);
+    }
+    return pattern;
+}
+
+text::LayoutSpec TextFiller::layoutSpec(const QSizeF& frame) const
+{
+    text::LayoutSpec spec;
+    spec.width = frame.width();
+    spec.height = frame.height();
+    spec.padding = m_text.padding;
+    spec.hAlign = toLayout(m_text.hAlign);
+    spec.vAlign = toLayout(m_text.vAlign);
+    spec.wordWrap = m_text.wordWrap && !m_text.autoWidth;
+    spec.lineSpacing = m_text.lineSpacing;
+    return spec;
+}
+
+void TextFiller::addDeferred(const QString& pattern, const TextLook& look, const QRectF& box,
+                             page::PreparedReport& prepared, ObjectOutput& out) const
+{
+    page::TextItem item;
+    item.box = box;
+    item.object = m_text.name();
+    item.rotation = normalizedRotation(m_text.rotation);
+    page::DeferredText d;
+    d.pattern = pattern;
+    d.font = prepared.fontId(look.font);
+    d.color = look.color.rgba();
+    d.flags = look.flags;
+    d.hAlign = m_text.hAlign == TextObject::HAlign::Center ? 1 : m_text.hAlign == TextObject::HAlign::Right ? 2 : 0;
+    d.vAlign = m_text.vAlign == TextObject::VAlign::Center ? 1 : m_text.vAlign == TextObject::VAlign::Bottom ? 2 : 0;
+    d.padding = m_text.padding;
+    item.deferred = std::move(d);
+    out.items.emplace_back(std::move(item));
+}
+
+void TextFiller::fill(FillContext& context, ObjectOutput& out)
+{
+    if (takeChanged())
+        compile(context.compiler);
+    const QRectF design = m_text.geometry();
+    out.box = design;
+
+    QString value = m_constant ? m_constantText : evaluate(context.script, m_deferTotalPages);
+    if (m_text.suppressRepeated) {
+        const int page = context.script.state().page;
+        const bool repeated = value == m_lastText && page == m_lastPage;
+        m_lastText = value;
+        m_lastPage = page;
+        if (repeated)
+            value.clear();
+    }
+    if (value.isEmpty() && m_text.canShrink) {
+        out.visible = false;
+        return;
+    }
+    const bool highlighted = m_highlight >= 0 && context.script.evaluateCondition(m_highlight, false);
+    const TextLook& look = highlighted ? m_highlightLook : m_look;
+    page::PreparedReport& prepared = context.compiler.prepared();
+    const bool framed = hasFrameOrFill(look.frame, look.fill);
+
+    if (m_deferTotalPages) {
+        if (framed)
+            out.items.emplace_back(frameItem(look.frame, look.fill, design, m_text.name()));
+        addDeferred(value, look, design, prepared, out);
+        return;
+    }
+
+    text::Span base;
+    base.font = look.font;
+    base.color = look.color.rgba();
+    base.flags = look.flags;
+    if (m_text.htmlTags) {
+        m_spans = text::parseSimpleHtml(value, base);
+    } else {
+        base.text = std::move(value);
+        m_spans.clear();
+        m_spans.push_back(std::move(base));
+    }
+
+    const int rotation = normalizedRotation(m_text.rotation);
+    const bool sideways = rotation == 90 || rotation == 270;
+    QSizeF frame = sideways ? design.size().transposed() : design.size();
+    text::LayoutSpec spec = layoutSpec(frame);
+    text::LaidOutText laid = text::layoutText(m_spans, spec, prepared);
+    QRectF box = design;
+
+    if (m_text.autoWidth && !sideways) {
+        const double w = laid.contentWidth;
+        if (m_text.hAlign == TextObject::HAlign::Right)
+            box.setLeft(design.right() - w);
+        else if (m_text.hAlign == TextObject::HAlign::Center)
+            box.setLeft(design.center().x() - w / 2.0);
+        box.setWidth(w);
+        if (m_text.hAlign != TextObject::HAlign::Left) {
+            spec.width = w;
+            laid = text::layoutText(m_spans, spec, prepared);
+        }
+    }
+    if (!sideways) {
+        double h = design.height();
+        if (m_text.canGrow && laid.contentHeight > h)
+            h = laid.contentHeight;
+        if (m_text.canShrink && laid.contentHeight < h) {
+            h = laid.contentHeight;
+            if (m_text.vAlign != TextObject::VAlign::Top) {
+                spec.height = h;
+                laid = text::layoutText(m_spans, spec, prepared);
+            }
+        }
+        box.setHeight(h);
+    }
+    clipLines(laid, sideways ? box.width() : box.height());
+    out.box = box;
+    if (rotation == 0 && laid.lineBottoms.size() > 1)
+        out.splitPoints.assign(laid.lineBottoms.begin(), laid.lineBottoms.end() - 1);
+
+    if (framed)
+        out.items.emplace_back(frameItem(look.frame, look.fill, box, m_text.name()));
+    if (laid.runs.empty())
+        return;
+    page::TextItem item;
+    item.box = box;
+    item.object = m_text.name();
+    item.runs = std::move(laid.runs);
+    item.rotation = rotation;
+    if (m_url >= 0)
+        item.url = context.script.evaluate(m_url).toString();
+    out.items.emplace_back(std::move(item));
+}
+
+void TextFiller::split(ObjectOutput& out, double at, ObjectOutput& rest) const
+{
+    const double shift = at - m_text.padding.top();
+    const double firstHeight = at + m_text.padding.bottom();
+    rest.visible = out.visible;
+    rest.box = out.box;
+    rest.box.setHeight(std::max(0.0, out.box.height() - shift));
+    out.box.setHeight(firstHeight);
+
+    std::vector<double> kept;
+    for (double p : out.splitPoints) {
+        if (p < at - fitTolerance)
+            kept.push_back(p);
+        else if (p > at + fitTolerance)
+            rest.splitPoints.push_back(p - shift);
+    }
+    out.splitPoints = std::move(kept);
+
+    for (page::Item& item : out.items) {
+        if (auto* frame = std::get_if<page::FrameItem>(&item)) {
+            page::FrameItem lower = *frame;
+            lower.box.setHeight(rest.box.height());
+            frame->box.setHeight(firstHeight);
+            rest.items.emplace_back(std::move(lower));
+        } else if (auto* text = std::get_if<page::TextItem>(&item)) {
+            page::TextItem lower;
+            lower.box = text->box;
+            lower.box.setHeight(rest.box.height());
+            lower.object = text->object;
+            lower.rotation = text->rotation;
+            lower.url = text->url;
+            auto firstBelow = std::stable_partition(text->runs.begin(), text->runs.end(),
+                                                    [at](const page::TextRun& r) { return r.baseline < at; });
+            for (auto it = firstBelow; it != text->runs.end(); ++it) {
+                page::TextRun run = std::move(*it);
+                run.baseline -= shift;
+                lower.runs.push_back(std::move(run));
+            }
+            text->runs.erase(firstBelow, text->runs.end());
+            text->box.setHeight(firstHeight);
+            if (!lower.runs.empty())
+                rest.items.emplace_back(std::move(lower));
+        }
+    }
+}
+
+} // namespace sestava

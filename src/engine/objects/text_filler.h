@@ -1,0 +1,46 @@
+#pragma once
+// Prints a text object: evaluates its [inserts], formats them, applies the
+// style and the highlight, lays the text out in its box (grow, shrink, auto
+// width, rotation) and cuts it between lines when it runs across pages.
+
+#include "fill/object_filler.h"
+#include "objects/text_look.h"
+#include "script/display_format.h"
+#include "text/text_layout.h"
+
+namespace sestava {
+
+class TextObject;
+
+class TextFiller : public ObjectFiller {
+public:
+    TextFiller(const TextObject& object, FillCompiler& compiler);
+
+    void fill(FillContext& context, ObjectOutput& out) override;
+    void split(ObjectOutput& out, double at, ObjectOutput& rest) const override;
+
+private:
+    void compile(FillCompiler& compiler);
+    QString evaluate(script::ScriptEngine& script, bool deferred);
+    bool isDeferrable() const;
+    text::LayoutSpec layoutSpec(const QSizeF& frame) const;
+    void addDeferred(const QString& pattern, const TextLook& look, const QRectF& box,
+                     page::PreparedReport& prepared, ObjectOutput& out) const;
+
+    const TextObject& m_text;
+    script::CompiledText m_compiled;
+    bool m_constant = false;
+    QString m_constantText;
+    bool m_deferTotalPages = false;
+    script::DisplayFormat m_format;
+    script::ExprId m_highlight = -1;
+    script::ExprId m_url = -1;
+    TextLook m_look;
+    TextLook m_highlightLook;
+    std::vector<text::Span> m_spans;
+    // Suppressing repeated values: the last text printed and its page.
+    QString m_lastText;
+    int m_lastPage = -1;
+};
+
+} // namespace sestava

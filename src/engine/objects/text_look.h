@@ -1,0 +1,30 @@
+#pragma once
+// The font, colours and frame a text object prints with: its own values
+// where they differ from a new object's, the style's otherwise; the
+// conditional highlight applied on top.
+
+#include "model/value_types.h"
+#include "page/prepared_report.h"
+
+#include <QColor>
+
+namespace sestava {
+
+class Style;
+class TextObject;
+
+struct TextLook {
+    page::FontKey font;
+    std::uint8_t flags = 0; // page::RunFlag bits
+    QColor color = Qt::black;
+    QColor fill;
+    Frame frame;
+};
+
+page::FontKey toFontKey(const QFont& font);
+std::uint8_t runFlags(const QFont& font);
+
+TextLook textLook(const TextObject& object, const Style* style);
+TextLook highlightLook(const TextObject& object, const TextLook& base);
+
+} // namespace sestava
