@@ -118,7 +118,9 @@ std::optional<DesktopEntry> loadDesktopEntry(const QString &filePath)
 LaunchCommand launchCommand(const DesktopEntry &entry, const QString &document,
                             const QStringList &extraArguments)
 {
-    const QString url = QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    // Absolute, so that no name can pass for an option of the application.
+    const QString path = QFileInfo(document).absoluteFilePath();
+    const QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
     QStringList arguments;
     bool documentPlaced = false;
     for (const QString &argument : entry.exec.sliced(1)) {
@@ -136,7 +138,7 @@ LaunchCommand launchCommand(const DesktopEntry &entry, const QString &document,
                 continue;
             }
             switch (argument.at(++i).unicode()) {
-            case 'f': case 'F': expanded += document; documentPlaced = true; break;
+            case 'f': case 'F': expanded += path; documentPlaced = true; break;
             case 'u': case 'U': expanded += url; documentPlaced = true; break;
             case 'c': expanded += entry.name; break;
             case 'k': expanded += entry.filePath; break;
@@ -147,7 +149,7 @@ LaunchCommand launchCommand(const DesktopEntry &entry, const QString &document,
         arguments.append(expanded);
     }
     if (!documentPlaced)
-        arguments.append(document);
+        arguments.append(path);
     arguments += extraArguments;
     if (entry.terminal)
         return {u"x-terminal-emulator"_s, QStringList{u"-e"_s, entry.exec.constFirst()} + arguments};

@@ -29,9 +29,10 @@ struct LaunchCommand
 };
 
 // The command that opens document in entry's application, as a program and its
-// argument list (never a shell line). Field codes: %f %F the file, %u %U its file URL,
-// %i the icon, %c the name, %k the desktop file, %% a "%"; the deprecated ones vanish.
-// When the Exec line names no file, the document goes last. extraArguments follow.
+// argument list (never a shell line). Field codes: %f %F the document's absolute path,
+// %u %U its file URL, %i the icon, %c the name, %k the desktop file, %% a "%"; the
+// deprecated ones vanish. When the Exec line names no file, the path goes last.
+// extraArguments follow.
 // Terminal applications are started in the desktop's terminal emulator.
 LaunchCommand launchCommand(const DesktopEntry &entry, const QString &document,
                             const QStringList &extraArguments);

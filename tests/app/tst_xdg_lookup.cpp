@@ -5,6 +5,7 @@
 
 #include "test_folders.h"
 
+#include <QDir>
 #include <QMimeDatabase>
 #include <QTest>
 
@@ -144,6 +145,8 @@ void TestXdgLookup::launchCommandForDocument_data()
     const QString awkward = u"/tmp/a b; $(touch x) `id`.txt"_s;
     QTest::newRow("dokument je vždy jeden argument") << QByteArray("Exec=ed %f") << awkward << QStringList{}
                                                      << u"ed"_s << QStringList{awkward};
+    QTest::newRow("relativní jméno nepřejde ve volbu") << QByteArray("Exec=ed %f") << u"-rf.txt"_s << QStringList{}
+                                                       << u"ed"_s << QStringList{QDir::currentPath() + u"/-rf.txt"_s};
 }
 
 void TestXdgLookup::launchCommandForDocument()
