@@ -40,11 +40,12 @@ Variable* Report::variable(const QString& name) const { return findByName(variab
 void Report::clear()
 {
     // The dictionary object stays (others may hold it); only its contents go.
+    // Copies of the child lists: deleting a child changes its parent's list.
     DataDictionary* dictionary = data();
-    for (QObject* child : children())
+    for (QObject* child : QObjectList(children()))
         if (child != dictionary)
             delete child;
-    for (QObject* child : dictionary->children())
+    for (QObject* child : QObjectList(dictionary->children()))
         delete child;
 
     const Report fresh;
