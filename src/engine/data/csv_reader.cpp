@@ -145,7 +145,10 @@ bool readCsv(const QString& text, const CsvFormat& format, MemoryTable& table, Q
                 continue;
         }
         if (fields.size() != width) {
-            error = QStringLiteral("řádek %1: má %2 polí, ale první řádek jich má %3").arg(line).arg(fields.size()).arg(width);
+            error = QStringLiteral("řádek %1: počet polí (%2) se liší od prvního řádku (%3)")
+                        .arg(line)
+                        .arg(fields.size())
+                        .arg(width);
             return false;
         }
         std::vector<QVariant>& row = table.rows.emplace_back();

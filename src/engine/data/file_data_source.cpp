@@ -50,7 +50,7 @@ bool FileDataSource::load(Diagnostics& diagnostics)
     if (!m_parser(file.readAll(), m_table, error)) {
         m_table = {};
         diagnostics.error(FaultKind::Data,
-                          QStringLiteral("Soubor s daty „%1“ má chybný obsah – %2. Opravte soubor.").arg(shown, error),
+                          QStringLiteral("Soubor s daty „%1“ nelze načíst – %2.").arg(shown, error),
                           m_name);
         return false;
     }

@@ -19,7 +19,7 @@ bool jsonTable(const JsonNode& root, const QString& path, MemoryTable& table, QS
         walked += walked.isEmpty() ? segment : u'.' + segment;
         node = node->member(segment);
         if (!node) {
-            error = QStringLiteral("cesta „%1“: člen „%2“ v souboru není").arg(path, walked);
+            error = QStringLiteral("cesta „%1“: člen „%2“ v souboru není; zkontrolujte cestu datové sady").arg(path, walked);
             return false;
         }
     }

@@ -1,0 +1,90 @@
+#pragma once
+// Small helpers for the data tests: building a template's data dictionary in
+// code and reading a data source back.
+
+#include "data/data_environment.h"
+#include "model/data_items.h"
+#include "model/report.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace sestava::test {
+
+template <class T>
+T* addItem(ReportItem* parent, const QString& name)
+{
+    auto* item = new T(parent);
+    item->setName(name);
+    return item;
+}
+
+inline Connection* addSqlite(Report& report, const QString& name, const QString& database)
+{
+    auto* connection = addItem<Connection>(report.data(), name);
+    connection->driver = Connection::Driver::SQLite;
+    connection->database = database;
+    return connection;
+}
+
+inline SqlQueryDataSet* addQuery(Report& report, const QString& name, const QString& connection, const QString& sql,
+                                 const QStringList& parameters = {})
+{
+    auto* query = addItem<SqlQueryDataSet>(report.data(), name);
+    query->connection = connection;
+    query->sql = sql;
+    for (const QString& parameter : parameters)
+        addItem<QueryParameter>(query, parameter);
+    return query;
+}
+
+// Every row as "field=value|field=value", values through toString() and NULL as "∅".
+inline QStringList readRows(data::DataSource& source)
+{
+    QStringList rows;
+    for (bool more = source.first(); more; more = source.next()) {
+        QStringList cells;
+        for (int f = 0; f < source.fieldNames().size(); ++f) {
+            const QVariant value = source.value(f);
+            cells.append(source.fieldNames().at(f) + u'=' + (value.isNull() ? QStringLiteral("∅") : value.toString()));
+        }
+        rows.append(cells.join(u'|'));
+    }
+    return rows;
+}
+
+// One column of every row.
+inline QVariantList readColumn(data::DataSource& source, const QString& field)
+{
+    QVariantList values;
+    const int index = source.fieldIndex(field);
+    for (bool more = source.first(); more; more = source.next())
+        values.append(source.value(index));
+    return values;
+}
+
+// Runs statements on a writable connection of its own (for building fixtures).
+inline bool runSqlite(const QString& file, const QStringList& statements, QString* error = nullptr)
+{
+    bool fine = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(file);
+        fine = db.open();
+        QSqlQuery query(db);
+        for (const QString& statement : statements) {
+            if (fine && !query.exec(statement)) {
+                fine = false;
+                if (error)
+                    *error = statement + QStringLiteral(": ") + query.lastError().text();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    return fine;
+}
+
+} // namespace sestava::test
