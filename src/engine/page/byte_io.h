@@ -16,34 +16,44 @@ namespace sestava::page::detail {
 
 static_assert(std::endian::native == std::endian::little, "the page codec assumes a little-endian host");
 
-// Writes into `out` through a raw pointer, growing it geometrically;
-// finish() cuts it to the bytes written. (QByteArray::append per field cost
-// more than the whole rest of encoding.)
+// Appends to `out` through a raw pointer with room to spare; `out` holds
+// exactly the bytes written once finish() has run (the destructor runs it if
+// nobody did). Nothing is written after finish(). QByteArray::append or
+// resize per field cost more than the whole rest of encoding a page.
 class ByteWriter {
 public:
     explicit ByteWriter(QByteArray& out, qsizetype expected = 256) : m_out(out), m_pos(out.size())
     {
-        grow(expected);
+        reserve(expected);
     }
-
-    void finish() { m_out.resize(m_pos); }
-
-    void u8(std::uint8_t v)
+    ~ByteWriter()
     {
-        ensure(1);
-        m_data[m_pos++] = char(v);
+        if (!m_finished)
+            finish();
     }
+    ByteWriter(const ByteWriter&) = delete;
+    ByteWriter& operator=(const ByteWriter&) = delete;
+
+    void finish()
+    {
+        m_out.resize(m_pos);
+        m_finished = true;
+    }
+
+    void u8(std::uint8_t v) { *room(1) = char(v); }
     void u16(std::uint16_t v) { raw(&v, sizeof v); }
     void u32(std::uint32_t v) { raw(&v, sizeof v); }
     void f64(double v) { raw(&v, sizeof v); }
     void varint(std::uint64_t v)
     {
-        ensure(10);
+        char* p = room(10);
+        int n = 0;
         while (v >= 0x80) {
-            m_data[m_pos++] = char((v & 0x7f) | 0x80);
+            p[n++] = char((v & 0x7f) | 0x80);
             v >>= 7;
         }
-        m_data[m_pos++] = char(v);
+        p[n++] = char(v);
+        m_pos += n - 10;
     }
     void svarint(std::int64_t v) { varint((std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63)); }
     void string(const QString& s)
@@ -53,18 +63,17 @@ public:
     }
 
 private:
-    void raw(const void* data, std::size_t size)
-    {
-        ensure(qsizetype(size));
-        std::memcpy(m_data + m_pos, data, size);
-        m_pos += qsizetype(size);
-    }
-    void ensure(qsizetype n)
+    void raw(const void* data, std::size_t size) { std::memcpy(room(qsizetype(size)), data, size); }
+    // Claims the next n bytes and returns where they go.
+    char* room(qsizetype n)
     {
         if (m_pos + n > m_out.size())
-            grow(std::max(n, m_out.size()));
+            reserve(std::max(n, m_out.size()));
+        char* p = m_data + m_pos;
+        m_pos += n;
+        return p;
     }
-    void grow(qsizetype n)
+    void reserve(qsizetype n)
     {
         m_out.resize(m_pos + n);
         m_data = m_out.data();
@@ -73,6 +82,7 @@ private:
     QByteArray& m_out;
     qsizetype m_pos;
     char* m_data = nullptr;
+    bool m_finished = false;
 };
 
 // Every read checks the remaining length; after the first failure all reads

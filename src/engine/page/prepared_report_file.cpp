@@ -148,6 +148,7 @@ bool savePreparedReport(const PreparedReport& report, const QString& path, QStri
     }
     h.varint(imageCount);
     writeOutline(h, report.outline());
+    h.finish();
 
     BlockWriter blocks(file);
     bool ok = blocks.write(header);
@@ -158,6 +159,7 @@ bool savePreparedReport(const PreparedReport& report, const QString& path, QStri
         const QByteArray bytes = imageBytes(report.image(ImageId(i)), &format);
         w.string(QString::fromLatin1(format));
         w.varint(std::uint64_t(bytes.size()));
+        w.finish();
         block.append(bytes);
         ok = blocks.write(block);
     }
