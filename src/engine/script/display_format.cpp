@@ -1,6 +1,8 @@
 #include "script/display_format.h"
 
+#include "script/date_pattern.h"
 #include "script/number_pattern.h"
+#include "script/pattern_cache.h"
 #include "script/value_conversion.h"
 
 #include <cmath>
@@ -16,6 +18,12 @@ const QString kBooleanPattern = QStringLiteral("Ano;Ne");
 // The space before "Kč" is a no-break space, as in grouped digits.
 const QString kCurrencyPattern = QStringLiteral("#,##0.00\u00a0Kč");
 const QString kNumberPattern = QStringLiteral("#,##0.00");
+
+const DatePattern& datePattern(const QString& pattern)
+{
+    thread_local PatternCache<DatePattern> cache;
+    return cache.get(pattern, [](const QString& used) { return DatePattern(used); });
+}
 
 QString plainNumber(double value)
 {
@@ -44,11 +52,14 @@ QString plainText(const QVariant& value)
     case QMetaType::Float:
         return plainNumber(value.toDouble());
     case QMetaType::QDate:
-        return reportLocale().toString(value.toDate(), kDatePattern);
-    case QMetaType::QTime:
-        return reportLocale().toString(value.toTime(), kTimePattern);
     case QMetaType::QDateTime:
-        return reportLocale().toString(value.toDateTime().toLocalTime(), kDateTimePattern);
+        if (const auto calendar = calendarFrom(value)) {
+            const QString& pattern = value.typeId() == QMetaType::QDate ? kDatePattern : kDateTimePattern;
+            return datePattern(pattern).format(calendar->date, calendar->time);
+        }
+        return {};
+    case QMetaType::QTime:
+        return datePattern(kTimePattern).format(QDate(), value.toTime());
     case QMetaType::QByteArray:
         return QString::fromUtf8(value.toByteArray());
     default:
@@ -61,35 +72,27 @@ QString numberText(const QVariant& value, const QString& pattern, const QString&
     const auto number = numberFrom(value);
     if (!number)
         return plainText(value);
-    // A report prints many values with the same pattern: parse it once.
-    thread_local QString lastPattern;
-    thread_local NumberPattern lastParsed;
-    const QString& used = pattern.isEmpty() ? fallback : pattern;
-    if (used != lastPattern || lastPattern.isNull()) {
-        auto parsed = NumberPattern::parse(used);
-        if (!parsed)
-            parsed = NumberPattern::parse(fallback);
-        lastParsed = *parsed;
-        lastPattern = used;
-    }
-    return lastParsed.format(*number);
+    thread_local PatternCache<NumberPattern> cache;
+    const NumberPattern& prepared = cache.get(pattern.isEmpty() ? fallback : pattern, [&](const QString& used) {
+        return NumberPattern::parse(used).value_or(*NumberPattern::parse(fallback));
+    });
+    return prepared.format(*number);
 }
 
 QString dateText(const QVariant& value, const QString& pattern, const QString& fallback)
 {
     const QString& used = pattern.isEmpty() ? fallback : pattern;
-    if (const auto moment = dateTimeFrom(value))
-        return reportLocale().toString(*moment, used);
+    if (const auto calendar = calendarFrom(value))
+        return datePattern(used).format(calendar->date, calendar->time);
     if (const auto time = timeFrom(value))
-        return reportLocale().toString(*time, used);
+        return datePattern(used).format(QDate(), *time);
     return plainText(value);
 }
 
 QString timeText(const QVariant& value, const QString& pattern)
 {
-    const QString& used = pattern.isEmpty() ? kTimePattern : pattern;
     if (const auto time = timeFrom(value))
-        return reportLocale().toString(*time, used);
+        return datePattern(pattern.isEmpty() ? kTimePattern : pattern).format(QDate(), *time);
     return plainText(value);
 }
 
@@ -130,7 +133,7 @@ QString customText(const QVariant& value, const QString& pattern)
         return dateText(value, pattern, pattern);
     if (numberPattern && numberFrom(value))
         return numberText(value, pattern, pattern);
-    if (!numberPattern && looksLikeDatePattern(pattern) && dateTimeFrom(value))
+    if (!numberPattern && looksLikeDatePattern(pattern) && calendarFrom(value))
         return dateText(value, pattern, pattern);
     return plainText(value);
 }

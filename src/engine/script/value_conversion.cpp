@@ -40,29 +40,53 @@ std::optional<double> numberFrom(const QVariant& value)
 
 namespace {
 
-std::optional<QDateTime> isoDateTime(const QString& raw)
+// Two or four ASCII digits at `at`; -1 when they are not digits.
+int digitsAt(QStringView text, qsizetype at, int count)
 {
-    const QString text = raw.trimmed();
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = text.at(at + i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The common SQLite forms are read by hand: QDateTime's parser and its time
+// zone work cost microseconds per value, and dates print on every row.
+std::optional<CalendarValue> isoCalendar(QStringView text)
+{
     if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
         return std::nullopt;
-    if (text.size() == 10) {
-        const QDate date = QDate::fromString(text, Qt::ISODate);
-        if (date.isValid())
-            return QDateTime(date, QTime(0, 0));
+    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    if (!date.isValid())
+        return std::nullopt;
+    if (text.size() == 10)
+        return CalendarValue{date, QTime(0, 0)};
+    const bool separator = text.at(10) == u' ' || text.at(10) == u'T';
+    if (separator && (text.size() == 16 || text.size() == 19) && text.at(13) == u':'
+        && (text.size() == 16 || text.at(16) == u':')) {
+        const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2),
+                         text.size() == 19 ? digitsAt(text, 17, 2) : 0);
+        if (time.isValid())
+            return CalendarValue{date, time};
         return std::nullopt;
     }
-    QString normalized = text;
-    if (normalized.at(10) == u' ')
+    // Fractions of seconds, "Z" or "+01:00": Qt's parser knows them all.
+    QString normalized = text.toString();
+    if (separator)
         normalized[10] = u'T';
     const QDateTime moment = QDateTime::fromString(normalized, Qt::ISODateWithMs);
-    if (moment.isValid())
-        return moment.toLocalTime();
-    return std::nullopt;
+    if (!moment.isValid())
+        return std::nullopt;
+    const QDateTime local = moment.toLocalTime();
+    return CalendarValue{local.date(), local.time()};
 }
 
 } // namespace
 
-std::optional<QDateTime> dateTimeFrom(const QVariant& value)
+std::optional<CalendarValue> calendarFrom(const QVariant& value)
 {
     if (isEmptyValue(value))
         return std::nullopt;
@@ -70,17 +94,17 @@ std::optional<QDateTime> dateTimeFrom(const QVariant& value)
     case QMetaType::QDate: {
         const QDate date = value.toDate();
         if (date.isValid())
-            return QDateTime(date, QTime(0, 0));
+            return CalendarValue{date, QTime(0, 0)};
         return std::nullopt;
     }
     case QMetaType::QDateTime: {
-        const QDateTime moment = value.toDateTime();
+        const QDateTime moment = value.toDateTime().toLocalTime();
         if (moment.isValid())
-            return moment.toLocalTime();
+            return CalendarValue{moment.date(), moment.time()};
         return std::nullopt;
     }
     case QMetaType::QString:
-        return isoDateTime(value.toString());
+        return isoCalendar(QStringView(value.toString()).trimmed());
     default:
         return std::nullopt;
     }
@@ -102,8 +126,8 @@ std::optional<QTime> timeFrom(const QVariant& value)
                 return time;
         }
     }
-    if (const auto moment = dateTimeFrom(value))
-        return moment->time();
+    if (const auto calendar = calendarFrom(value))
+        return calendar->time;
     return std::nullopt;
 }
 

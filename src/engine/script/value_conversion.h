@@ -17,9 +17,15 @@ bool isEmptyValue(const QVariant& value);
 // ("1234.5", "-3", " 42 "); nothing for any other text.
 std::optional<double> numberFrom(const QVariant& value);
 
+// A date and a wall-clock time in the local time zone.
+struct CalendarValue {
+    QDate date;
+    QTime time; // midnight for a date alone
+};
+
 // QDate, QDateTime, and ISO strings "2024-03-05", "2024-03-05 14:05:00",
-// "2024-03-05T14:05:00". A date alone gives midnight.
-std::optional<QDateTime> dateTimeFrom(const QVariant& value);
+// "2024-03-05T14:05:00" (with a zone suffix they are moved to local time).
+std::optional<CalendarValue> calendarFrom(const QVariant& value);
 
 // QTime, QDateTime, ISO date-times and times "14:05", "14:05:30".
 std::optional<QTime> timeFrom(const QVariant& value);
