@@ -1,0 +1,22 @@
+#include "io/item_description.h"
+
+#include "io/property_codec.h"
+#include "model/report_item.h"
+
+namespace sestava::io {
+
+QString describeItem(const ReportItem& item)
+{
+    QString out = u'<' + item.elementName() + u'>';
+    const QMetaObject* meta = item.metaObject();
+    const int typeIndex = meta->indexOfProperty("type");
+    if (typeIndex >= 0 && meta->property(typeIndex).isEnumType()) {
+        const QMetaProperty type = meta->property(typeIndex);
+        out += QStringLiteral(" typu ") + encodeValue(type, type.read(&item));
+    }
+    if (!item.name().isEmpty())
+        out += QStringLiteral(" „") + item.name() + QStringLiteral("“");
+    return out;
+}
+
+} // namespace sestava::io

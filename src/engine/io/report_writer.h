@@ -1,0 +1,21 @@
+#pragma once
+// Writing templates in the "sestava" format (see format.md): a stable order,
+// defaults left out, so that files diff well and load -> save gives the
+// same bytes.
+
+#include <QByteArray>
+#include <QString>
+
+namespace sestava {
+class Report;
+}
+
+namespace sestava::io {
+
+QByteArray serializeReport(const Report& report);
+
+// Writes atomically: on failure the old file stays and `error` (when given)
+// says in Czech what failed.
+bool saveReport(const Report& report, const QString& path, QString* error);
+
+} // namespace sestava::io

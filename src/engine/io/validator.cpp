@@ -1,0 +1,236 @@
+#include "io/validator.h"
+
+#include "io/item_description.h"
+#include "io/name_check.h"
+#include "model/band.h"
+#include "model/data_items.h"
+#include "model/report.h"
+#include "model/report_object.h"
+#include "model/report_page.h"
+#include "model/style.h"
+
+#include <QDir>
+
+namespace sestava::io {
+
+namespace {
+
+// Objects may touch the band's edge within rounding of millimetre values.
+constexpr double kEdgeTolerance = 0.01;
+
+QString mm(double value)
+{
+    return QString::number(value, 'g', 6) + QStringLiteral(" mm");
+}
+
+class Validator {
+public:
+    Validator(const Report& report, Diagnostics& diagnostics) : m_report(report), m_out(diagnostics) {}
+
+    void run()
+    {
+        checkPlacement(m_report);
+        checkNames(m_report, m_out);
+        checkData(*m_report.data());
+        if (m_report.pages().empty())
+            add(Severity::Warning, m_report,
+                QStringLiteral("Šablona nemá žádnou stránku, sestava bude prázdná. Přidejte stránku s pásy."));
+        for (const ReportPage* page : m_report.pages())
+            checkPage(*page);
+    }
+
+private:
+    void add(Severity severity, const ReportItem& item, const QString& message)
+    {
+        Diagnostic d;
+        d.severity = severity;
+        d.kind = FaultKind::Template;
+        d.message = message;
+        d.object = item.name();
+        d.line = item.sourcePosition().line;
+        d.column = item.sourcePosition().column;
+        m_out.add(std::move(d));
+    }
+
+    void error(const ReportItem& item, const QString& message) { add(Severity::Error, item, message); }
+
+    void checkPlacement(const ReportItem& parent)
+    {
+        for (const ReportItem* child : parent.childItems<ReportItem>()) {
+            if (!parent.acceptsChild(*child))
+                error(*child, QStringLiteral("Prvek %1 nemůže být uvnitř %2. Přesuňte jej na správné místo.")
+                                  .arg(describeItem(*child), describeItem(parent)));
+            checkPlacement(*child);
+        }
+    }
+
+    // --- data ---
+
+    void checkData(const DataDictionary& data)
+    {
+        for (const Connection* c : data.connections())
+            checkConnection(*c);
+        for (const DataSetItem* d : data.dataSets())
+            checkDataSet(data, *d);
+        for (const Relation* r : data.relations())
+            checkRelation(data, *r);
+    }
+
+    void checkConnection(const Connection& c)
+    {
+        if (c.database.trimmed().isEmpty())
+            error(c, QStringLiteral("Připojení %1 nemá zadanou databázi (soubor nebo název databáze).")
+                         .arg(describeItem(c)));
+        if (c.port < 0 || c.port > 65535)
+            error(c, QStringLiteral("Port %1 připojení %2 není platný; zadejte číslo 1 až 65535 nebo 0 pro výchozí.")
+                         .arg(c.port)
+                         .arg(describeItem(c)));
+    }
+
+    void checkConnectionName(const DataDictionary& data, const DataSetItem& d, const QString& name)
+    {
+        if (name.isEmpty())
+            error(d, QStringLiteral("Datová sada %1 nemá zadané připojení.").arg(describeItem(d)));
+        else if (!data.connection(name))
+            error(d, QStringLiteral("Datová sada %1 odkazuje na neznámé připojení „%2“. Opravte název nebo "
+                                    "připojení přidejte.")
+                         .arg(describeItem(d), name));
+    }
+
+    void checkDataSet(const DataDictionary& data, const DataSetItem& d)
+    {
+        if (const auto* query = qobject_cast<const SqlQueryDataSet*>(&d)) {
+            checkConnectionName(data, d, query->connection);
+            if (query->sql.trimmed().isEmpty())
+                error(d, QStringLiteral("Dotaz %1 nemá text SQL.").arg(describeItem(d)));
+        } else if (const auto* table = qobject_cast<const SqlTableDataSet*>(&d)) {
+            checkConnectionName(data, d, table->connection);
+            if (table->table.trimmed().isEmpty())
+                error(d, QStringLiteral("Tabulka %1 nemá zadaný název tabulky databáze.").arg(describeItem(d)));
+        } else if (const auto* csv = qobject_cast<const CsvDataSet*>(&d)) {
+            if (csv->file.trimmed().isEmpty())
+                error(d, QStringLiteral("Datová sada %1 nemá zadaný soubor CSV.").arg(describeItem(d)));
+            if (csv->separator.size() != 1)
+                error(d, QStringLiteral("Oddělovač „%1“ datové sady %2 musí být jeden znak.")
+                             .arg(csv->separator, describeItem(d)));
+        } else if (const auto* json = qobject_cast<const JsonDataSet*>(&d)) {
+            if (json->file.trimmed().isEmpty())
+                error(d, QStringLiteral("Datová sada %1 nemá zadaný soubor JSON.").arg(describeItem(d)));
+        }
+    }
+
+    void checkRelation(const DataDictionary& data, const Relation& r)
+    {
+        for (const QString& name : {r.master, r.detail})
+            if (!data.dataSet(name))
+                error(r, QStringLiteral("Vazba %1 odkazuje na neznámou datovou sadu „%2“.").arg(describeItem(r), name));
+        const qsizetype masterCount = r.masterFields.split(u',', Qt::SkipEmptyParts).size();
+        const qsizetype detailCount = r.detailFields.split(u',', Qt::SkipEmptyParts).size();
+        if (masterCount == 0 || masterCount != detailCount)
+            error(r, QStringLiteral("Vazba %1 musí mít stejný (nenulový) počet polí hlavní a podřízené sady "
+                                    "(%2 a %3).")
+                         .arg(describeItem(r))
+                         .arg(masterCount)
+                         .arg(detailCount));
+    }
+
+    // --- pages, bands, objects ---
+
+    void checkPage(const ReportPage& page)
+    {
+        const QSizeF size = page.pageSize();
+        if (page.paper == ReportPage::Paper::Custom && (page.paperWidth <= 0.0 || page.paperHeight <= 0.0)) {
+            error(page, QStringLiteral("Vlastní rozměr papíru stránky %1 musí být kladný.").arg(describeItem(page)));
+            return;
+        }
+        const QRectF printable = page.printableRect();
+        if (printable.width() <= 0.0 || printable.height() <= 0.0) {
+            error(page, QStringLiteral("Okraje stránky %1 nenechávají žádné místo pro tisk (papír %2 × %3).")
+                            .arg(describeItem(page), mm(size.width()), mm(size.height())));
+            return;
+        }
+        if (page.columns < 1)
+            error(page, QStringLiteral("Počet sloupců stránky %1 musí být alespoň 1.").arg(describeItem(page)));
+        for (const Band* band : page.bands())
+            checkBand(*band, printable.width());
+    }
+
+    void checkBand(const Band& band, double pageWidth)
+    {
+        if (band.height < 0.0)
+            error(band, QStringLiteral("Výška pásu %1 nesmí být záporná.").arg(describeItem(band)));
+        if (band.isDataBand())
+            checkDataBand(band);
+        if (band.type == Band::Type::GroupHeader)
+            checkGroupHeader(band);
+        for (const ReportObject* object : band.objects())
+            checkObject(*object, band, pageWidth);
+        for (const Band* sub : band.subBands())
+            checkBand(*sub, pageWidth);
+    }
+
+    void checkDataBand(const Band& band)
+    {
+        if (!band.dataSet.isEmpty() && !m_report.data()->dataSet(band.dataSet))
+            error(band, QStringLiteral("Pás %1 odkazuje na neznámou datovou sadu „%2“. Opravte název nebo sadu "
+                                       "přidejte.")
+                            .arg(describeItem(band), band.dataSet));
+        if (band.rowCount < 0)
+            error(band, QStringLiteral("Počet řádků pásu %1 nesmí být záporný.").arg(describeItem(band)));
+        else if (band.dataSet.isEmpty() && band.rowCount == 0)
+            add(Severity::Warning, band,
+                QStringLiteral("Datový pás %1 nemá datovou sadu ani počet řádků, nevytiskne se.").arg(describeItem(band)));
+        if (band.columns < 1)
+            error(band, QStringLiteral("Počet sloupců pásu %1 musí být alespoň 1.").arg(describeItem(band)));
+    }
+
+    void checkGroupHeader(const Band& band)
+    {
+        if (band.condition.trimmed().isEmpty())
+            error(band, QStringLiteral("Záhlaví skupiny %1 nemá podmínku (výraz, jehož změna začíná novou skupinu).")
+                            .arg(describeItem(band)));
+        if (!band.subBand(Band::Type::MasterData) && !band.subBand(Band::Type::GroupHeader))
+            error(band, QStringLiteral("Záhlaví skupiny %1 neobsahuje datový pás ani vnořenou skupinu, nemá co "
+                                       "seskupit.")
+                            .arg(describeItem(band)));
+    }
+
+    void checkObject(const ReportObject& object, const Band& band, double pageWidth)
+    {
+        if (object.width < 0.0 || object.height < 0.0) {
+            error(object, QStringLiteral("Rozměry objektu %1 nesmí být záporné.").arg(describeItem(object)));
+            return;
+        }
+        if (object.top < -kEdgeTolerance || object.top + object.height > band.height + kEdgeTolerance)
+            add(Severity::Warning, object,
+                QStringLiteral("Objekt %1 přesahuje výšku pásu %2 (pás má %3, objekt sahá od %4 do %5).")
+                    .arg(describeItem(object), describeItem(band), mm(band.height), mm(object.top),
+                         mm(object.top + object.height)));
+        if (object.left < -kEdgeTolerance || object.left + object.width > pageWidth + kEdgeTolerance)
+            add(Severity::Warning, object,
+                QStringLiteral("Objekt %1 přesahuje šířku tisknutelné plochy stránky (%2, objekt sahá od %3 do %4).")
+                    .arg(describeItem(object), mm(pageWidth), mm(object.left), mm(object.left + object.width)));
+        if (!object.style.isEmpty() && !m_report.style(object.style))
+            add(Severity::Warning, object,
+                QStringLiteral("Objekt %1 odkazuje na neznámý styl „%2“; použije vlastní vzhled.")
+                    .arg(describeItem(object), object.style));
+    }
+
+    const Report& m_report;
+    Diagnostics& m_out;
+};
+
+} // namespace
+
+bool validateReport(const Report& report, Diagnostics& diagnostics)
+{
+    Diagnostics found;
+    Validator(report, found).run();
+    for (Diagnostic d : found.items()) {
+        d.file = QDir::toNativeSeparators(report.fileName());
+        diagnostics.add(std::move(d));
+    }
+    return !found.hasErrors();
+}
+
+} // namespace sestava::io
