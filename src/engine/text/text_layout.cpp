@@ -311,7 +311,11 @@ private:
 LaidOutText layoutText(const std::vector<Span>& spans, const LayoutSpec& spec, page::PreparedReport& fonts)
 {
     thread_local Scratch scratch;
-    return Layouter(spans, spec, fonts, scratch).run();
+    LaidOutText out = Layouter(spans, spec, fonts, scratch).run();
+    // A huge text once should not keep its buffers for the thread's life.
+    if (scratch.chars.capacity() > (std::size_t(1) << 16))
+        scratch = Scratch{};
+    return out;
 }
 
 std::vector<page::TextRun> resolveDeferred(const page::TextItem& item, int totalPages, page::PreparedReport& fonts)

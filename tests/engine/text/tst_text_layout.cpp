@@ -229,6 +229,23 @@ private slots:
         QCOMPARE(lineTexts(out), (QStringList{u"aaa"_s, u"aaa"_s}));
     }
 
+    // A long paragraph loses no character, and no line is wider than the box.
+    void longParagraph()
+    {
+        const QStringList words{u"Příliš"_s, u"žluťoučký"_s, u"kůň"_s, u"úpěl"_s, u"ďábelské"_s, u"ódy"_s,
+                                u"a"_s, u"v"_s, u"Českých"_s, u"Budějovicích"_s};
+        QStringList text;
+        for (int i = 0; i < 20000; ++i)
+            text << words[(i * 7 + i / 3) % words.size()];
+        page::PreparedReport report;
+        const LaidOutText out = layoutText({span(text.join(u' '))}, box(50.0), report);
+        const QStringList lines = lineTexts(out);
+        QVERIFY(lines.size() > 1000);
+        QCOMPARE(lines.join(u' '), text.join(u' '));
+        for (const page::TextRun& run : out.runs)
+            QVERIFY2(run.x + run.width <= 50.0 + 1e-9, qPrintable(run.text));
+    }
+
     void deferredText_data()
     {
         QTest::addColumn<int>("rotation");
