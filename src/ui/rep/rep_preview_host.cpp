@@ -1,0 +1,135 @@
+#include "rep/rep_preview_host.h"
+
+#include "model/report_page.h"
+#include "print/print_report.h"
+#include "rep/rep_export_filter.h"
+#include "rep/rep_report.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace sestava::rep {
+namespace {
+
+const QString lastFolderKey = u"Export/LastFolder"_s;
+
+struct PaperName {
+    ReportPage::Paper paper;
+    const char16_t* name;
+};
+constexpr PaperName paperNames[] = {
+    {ReportPage::Paper::A4, u"A4"}, {ReportPage::Paper::A5, u"A5"}, {ReportPage::Paper::A3, u"A3"},
+    {ReportPage::Paper::Letter, u"Letter"}, {ReportPage::Paper::Legal, u"Legal"},
+};
+
+} // namespace
+
+RepPreviewHost::RepPreviewHost(TrepReport& report) : m_report(report) {}
+
+void RepPreviewHost::print(QWidget* parent, page::PreparedReport& prepared, int currentPage)
+{
+    const Report& r = m_report.report();
+    print::PrintDefaults defaults;
+    defaults.copies = r.printCopies;
+    defaults.collate = r.printCollate;
+    defaults.printerName = r.printerName;
+    defaults.pageRange = r.printPageRange;
+    print::printWithDialog(parent, prepared, currentPage, defaults);
+}
+
+std::vector<preview::ExportFormat> RepPreviewHost::exportFormats() const
+{
+    std::vector<preview::ExportFormat> formats;
+    for (TrepExportFilter* filter : TrepExportFilter::registered())
+        formats.push_back({filter->formatId(), filter->caption()});
+    return formats;
+}
+
+void RepPreviewHost::exportReport(QWidget* parent, page::PreparedReport& prepared, const QString& formatId)
+{
+    TrepExportFilter* filter = TrepExportFilter::registered(formatId);
+    if (!filter)
+        return;
+    auto settings = m_report.settings();
+    if (!filter->editOptions(parent, *settings))
+        return;
+    exportWith(parent, prepared, *filter);
+}
+
+void RepPreviewHost::quickExport(QWidget* parent, page::PreparedReport& prepared)
+{
+    TrepExportFilter* filter = TrepExportFilter::registered(u"pdf"_s);
+    if (!filter) {
+        QMessageBox::warning(parent, u"Rychlý export"_s, u"Export do PDF není v tomto programu k dispozici."_s);
+        return;
+    }
+    auto settings = m_report.settings();
+    filter->loadOptions(*settings);
+    exportWith(parent, prepared, *filter);
+}
+
+void RepPreviewHost::exportWith(QWidget* parent, page::PreparedReport& prepared, TrepExportFilter& filter)
+{
+    auto settings = m_report.settings();
+    const QString folder = settings->value(lastFolderKey, QDir::homePath()).toString();
+    QString baseName = QFileInfo(m_report.FileName()).completeBaseName();
+    if (baseName.isEmpty())
+        baseName = u"sestava"_s;
+    const QString suggested = QDir(folder).filePath(baseName + u'.' + filter.fileSuffix());
+    const QFileDialog::Options options = filter.OverwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    QString path = QFileDialog::getSaveFileName(parent, u"Export – %1"_s.arg(filter.caption()), suggested,
+                                                filter.fileFilter(), nullptr, options);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += u'.' + filter.fileSuffix();
+    settings->setValue(lastFolderKey, QFileInfo(path).absolutePath());
+
+    QString error;
+    if (!filter.exportToFile(prepared, path, &error, parent))
+        QMessageBox::critical(parent, u"Export se nezdařil"_s, error);
+}
+
+preview::PageSettings RepPreviewHost::pageSettings() const
+{
+    preview::PageSettings s;
+    const auto pages = m_report.report().pages();
+    if (pages.empty())
+        return s;
+    const ReportPage& p = *pages.front();
+    const QSizeF paper = p.paper == ReportPage::Paper::Custom ? QSizeF(p.paperWidth, p.paperHeight)
+                                                              : ReportPage::paperSize(p.paper);
+    s.paperSize = paper;
+    s.landscape = p.orientation == ReportPage::Orientation::Landscape;
+    s.margins = QMarginsF(p.leftMargin, p.topMargin, p.rightMargin, p.bottomMargin);
+    s.paperName.clear();
+    for (const PaperName& n : paperNames)
+        if (n.paper == p.paper)
+            s.paperName = QString::fromUtf16(n.name);
+    return s;
+}
+
+void RepPreviewHost::setPageSettings(const preview::PageSettings& settings)
+{
+    ReportPage::Paper paper = ReportPage::Paper::Custom;
+    for (const PaperName& n : paperNames)
+        if (settings.paperName == QString::fromUtf16(n.name))
+            paper = n.paper;
+    // The setup applies to every page of the template, as the user sees one report.
+    for (ReportPage* p : m_report.report().pages()) {
+        p->paper = paper;
+        p->paperWidth = settings.paperSize.width();
+        p->paperHeight = settings.paperSize.height();
+        p->orientation = settings.landscape ? ReportPage::Orientation::Landscape : ReportPage::Orientation::Portrait;
+        p->leftMargin = settings.margins.left();
+        p->topMargin = settings.margins.top();
+        p->rightMargin = settings.margins.right();
+        p->bottomMargin = settings.margins.bottom();
+    }
+}
+
+} // namespace sestava::rep

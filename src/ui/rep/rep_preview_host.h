@@ -1,0 +1,29 @@
+#pragma once
+// The preview's host for the report object: printing, the registered export
+// components, quick export and page setup on the loaded template.
+
+#include "preview/preview_host.h"
+
+namespace sestava::rep {
+
+class TrepReport;
+
+class RepPreviewHost : public preview::PreviewHost {
+public:
+    explicit RepPreviewHost(TrepReport& report);
+
+    void print(QWidget* parent, page::PreparedReport& prepared, int currentPage) override;
+    std::vector<preview::ExportFormat> exportFormats() const override;
+    void exportReport(QWidget* parent, page::PreparedReport& prepared, const QString& formatId) override;
+    void quickExport(QWidget* parent, page::PreparedReport& prepared) override;
+    preview::PageSettings pageSettings() const override;
+    void setPageSettings(const preview::PageSettings& settings) override;
+
+private:
+    // Asks for the file name (starting in the last export folder) and writes.
+    void exportWith(QWidget* parent, page::PreparedReport& prepared, class TrepExportFilter& filter);
+
+    TrepReport& m_report;
+};
+
+} // namespace sestava::rep
