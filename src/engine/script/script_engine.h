@@ -32,10 +32,11 @@ public:
     virtual QVariant fieldValue(int slot) const = 0;
 };
 
-// An aggregate call found in an expression: SUM(x), COUNT(), AVG(x),
-// MIN(x), MAX(x); a second argument `true` makes it a running total (never
-// reset). The fill accumulates `argument` per printed row of the data band
-// it belongs to and stores the current value with setAggregateValue(slot).
+// An aggregate call found in an expression: SUM(x), COUNT(), COUNT(x) (rows
+// where x is not empty), AVG(x), MIN(x), MAX(x); a last argument `true` makes
+// it a running total (never reset): SUM(x, true), COUNT(true). The fill
+// accumulates `argument` per printed row of the data band it belongs to and
+// stores the current value with setAggregateValue(slot).
 struct AggregateUse {
     enum class Function { Sum, Count, Avg, Min, Max };
     Function function = Function::Sum;
@@ -56,7 +57,11 @@ struct CompiledText {
     bool usesTotalPages() const;
 };
 
-// Built-in values the fill updates as it goes.
+// Built-in values the fill updates as it goes. Expressions read them as Page,
+// TotalPages, Line, Date, Time and Now; in JS code Date, Time and Now are JS
+// Date objects (Date at midnight), while "new Date(...)", "Date.now()" and
+// "Date(...)" still mean JavaScript's own Date. Handlers see Page,
+// TotalPages and Line as globals, refreshed before each call.
 struct FillState {
     int page = 1;       // 1-based page number
     int totalPages = 0; // known after the first pass; 0 while unknown
@@ -70,6 +75,8 @@ public:
     ~ScriptEngine();
 
     // Runs the report script once (defines its handler functions and globals).
+    // Call it after setVariable and exposeObject, before compiling, so that
+    // expressions can tell script names from data fields.
     bool loadScript(const QString& script, Diagnostics& diagnostics);
 
     // Variables reachable by name in every expression and the script.
@@ -80,7 +87,12 @@ public:
     // and set in handlers).
     void exposeObject(const QString& name, QObject* object);
 
-    // `where` names the template object for diagnostics ("Text1.text").
+    // `where` names the template object for diagnostics ("Text1.text"); the
+    // line and column of a compile diagnostic count within the expression or
+    // text (and the message repeats them). A DataSet.Field whose name is not
+    // a field and not a name the script knows is an error here, not at run
+    // time. Pass `aggregates` where aggregates may be used: without it they
+    // are an error.
     ExprId compile(const QString& expression, const QString& where, Diagnostics& diagnostics,
                    std::vector<AggregateUse>* aggregates = nullptr);
     CompiledText compileText(const QString& text, const QString& where, Diagnostics& diagnostics,
@@ -90,13 +102,17 @@ public:
     // expression, not per row) and yield an invalid QVariant.
     QVariant evaluate(ExprId id);
     QString evaluateText(const CompiledText& text, const DisplayFormat& format);
+    // True for true, non-zero numbers, "ano"/"true"/"1" and other non-empty
+    // text; `whenEmpty` for id -1, an empty value and a failed evaluation.
     bool evaluateCondition(ExprId id, bool whenEmpty = true);
 
     void setAggregateValue(int slot, const QVariant& value);
     FillState& state();
 
-    // Calls a handler function of the script by name; false (and a
-    // diagnostic naming the handler and line) when it throws or runs too long.
+    // Calls a handler function of the script by name, with the sender's name
+    // as its argument and the sender (when exposed) as `this`; false (and a
+    // diagnostic naming the handler, the sender and the script line) when it
+    // is missing, throws or runs too long. The same fault is reported once.
     bool callHandler(const QString& function, const QString& senderName);
 
     void setDiagnostics(Diagnostics* diagnostics);

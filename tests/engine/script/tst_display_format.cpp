@@ -72,6 +72,9 @@ private slots:
         QTest::newRow("time") << QVariant(QTime(14, 5, 30)) << Kind::Time << "" << false << "14:05";
         QTest::newRow("time: from date-time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(9, 7))) << Kind::Time << "" << false << "9:07";
         QTest::newRow("time: ISO string") << QVariant(QStringLiteral("14:05:30")) << Kind::Time << "HH:mm:ss" << false << "14:05:30";
+        QTest::newRow("date-time: ISO with zone") << QVariant(QStringLiteral("2024-03-05T10:00:00Z")) << Kind::DateTime << "" << false << "5. 3. 2024 11:00";
+        QTest::newRow("date: impossible ISO date") << QVariant(QStringLiteral("2024-13-45")) << Kind::Date << "" << false << "2024-13-45";
+        QTest::newRow("date: two-digit year") << QVariant(QDate(2024, 3, 5)) << Kind::Date << "d.M.yy" << false << "5.3.24";
         QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 5))) << Kind::DateTime << "" << false << "5. 3. 2024 14:05";
 
         QTest::newRow("boolean true") << QVariant(true) << Kind::Boolean << "" << false << "Ano";

@@ -151,6 +151,32 @@ private slots:
         QCOMPARE(f.engine.variable(QStringLiteral("Sazba")), QVariant(15));
     }
 
+    void conditions_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<bool>("whenEmpty");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("comparison") << "Faktury.Částka > 1000" << false << true;
+        QTest::newRow("zero") << "Faktury.Částka * 0" << true << false;
+        QTest::newRow("text") << "Zakaznici.Jmeno" << false << true;
+        QTest::newRow("Czech no") << "'ne'" << true << false;
+        QTest::newRow("null field") << "Faktury.Poznamka" << true << true;
+        QTest::newRow("null field, empty false") << "Faktury.Poznamka" << false << false;
+        QTest::newRow("failing expression") << "Faktury.Poznamka.length > 0" << true << true;
+    }
+
+    void conditions()
+    {
+        QFETCH(QString, expression);
+        QFETCH(bool, whenEmpty);
+        QFETCH(bool, expected);
+        Fixture f;
+        const ExprId id = f.engine.compile(expression, QStringLiteral("Band1.visible"), f.diagnostics);
+        QVERIFY(id >= 0);
+        QCOMPARE(f.engine.evaluateCondition(id, whenEmpty), expected);
+        QCOMPARE(f.engine.evaluateCondition(-1, whenEmpty), whenEmpty);
+    }
+
     void compileErrors_data()
     {
         QTest::addColumn<QString>("expression");
