@@ -152,6 +152,11 @@ QSqlDatabase SqlConnection::database() const
     return QSqlDatabase::database(m_qtName, false);
 }
 
+bool SqlConnection::streamsEachResult() const
+{
+    return m_definition.driver == Driver::SQLite;
+}
+
 QString SqlConnection::configure(QSqlDatabase& db)
 {
     const DriverInfo info = *driverInfo(m_definition.driver);

@@ -29,6 +29,12 @@ public:
     bool open(const QString& dataSet, Diagnostics& diagnostics);
     QSqlDatabase database() const;
 
+    // Whether several forward-only results may be read at once (a master
+    // and its details). SQLite streams each result on its own; the server
+    // drivers stream only one result per connection and drop the others.
+    bool streamsEachResult() const;
+
+
 private:
     // Each returns the Czech reason of a failure, empty when there is none.
     QString missingDriverMessage() const;

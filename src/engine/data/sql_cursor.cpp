@@ -14,10 +14,10 @@ QString errorText(const QSqlQuery& query)
 
 } // namespace
 
-bool SqlCursor::prepare(const QSqlDatabase& db, const QString& sql, QString& error)
+bool SqlCursor::prepare(const QSqlDatabase& db, const QString& sql, bool forwardOnly, QString& error)
 {
     m_query.emplace(db);
-    m_query->setForwardOnly(true); // a million rows stream instead of being cached
+    m_query->setForwardOnly(forwardOnly);
     m_query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (m_query->prepare(sql))
         return true;
@@ -58,12 +58,16 @@ bool SqlCursor::first()
 {
     if (!m_active)
         return false;
-    if (!m_beforeFirst) {
-        // A forward-only result cannot go back: run it again with the same values.
-        QString ignored;
-        if (!execute(ignored))
-            return false;
+    if (m_beforeFirst) {
+        m_beforeFirst = false;
+        return m_query->next();
     }
+    if (!m_query->isForwardOnly())
+        return m_query->first();
+    // A forward-only result cannot go back: run it again with the same values.
+    QString ignored;
+    if (!execute(ignored))
+        return false;
     m_beforeFirst = false;
     return m_query->next();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The read side shared by the SQL data sets: a prepared forward-only query
-// that is executed again with new bound values, so a detail re-opened for
-// every master row is prepared once.
+// The read side shared by the SQL data sets: a prepared query that is
+// executed again with new bound values, so a detail re-opened for every
+// master row is prepared once. Where the connection allows it the result is
+// read forward-only, streaming instead of being held whole.
 
 #include "data/data_source.h"
 
@@ -16,7 +17,7 @@ namespace sestava::data {
 class SqlCursor {
 public:
     // False with the driver's text in `error`.
-    bool prepare(const QSqlDatabase& db, const QString& sql, QString& error);
+    bool prepare(const QSqlDatabase& db, const QString& sql, bool forwardOnly, QString& error);
     bool isPrepared() const { return m_query.has_value(); }
     void bind(const QString& placeholder, const QVariant& value);
     // Runs the prepared query and moves before the first row.

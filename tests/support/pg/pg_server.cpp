@@ -27,8 +27,19 @@ bool runningAsRoot()
     return geteuid() == 0;
 }
 
-// A port nobody listens on right now: the one the system picks for port 0.
-int freeLocalPort()
+QString randomPassword()
+{
+    static const QString alphabet = QStringLiteral("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString out;
+    for (int i = 0; i < 24; ++i)
+        out += alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size())));
+    return out;
+}
+
+} // namespace
+
+// The port the system picks for port 0.
+int PgServer::freeLocalPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
@@ -46,16 +57,6 @@ int freeLocalPort()
     return port;
 }
 
-QString randomPassword()
-{
-    static const QString alphabet = QStringLiteral("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-    QString out;
-    for (int i = 0; i < 24; ++i)
-        out += alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size())));
-    return out;
-}
-
-} // namespace
 
 PgServer::PgServer()
     : m_dir(QDir::tempPath() + QStringLiteral("/sestava-pg-XXXXXX"))
