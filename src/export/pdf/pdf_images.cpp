@@ -103,7 +103,8 @@ const QByteArray& PdfImageSet::use(page::ImageId id)
         if (id < m_report.imageCount()) {
             const page::ImageData data = m_report.image(id);
             JpegInfo jpeg;
-            if (!data.image.isNull() || readJpegInfo(data.source, &jpeg)) {
+            const bool passable = readJpegInfo(data.source, &jpeg) && (jpeg.components == 1 || jpeg.components == 3);
+            if (!data.image.isNull() || passable) {
                 index = int(m_entries.size());
                 m_entries.push_back(Entry{id, "Im" + QByteArray::number(index + 1)});
             }
