@@ -1,0 +1,128 @@
+#include "script/script_engine_impl.h"
+
+#include "script/js_values.h"
+
+#include <QMetaProperty>
+
+namespace sestava::script {
+
+namespace {
+
+const QString kScriptFile = QStringLiteral("sestava-skript");
+const QString kScriptObject = QStringLiteral("skript");
+
+} // namespace
+
+void ScriptEngine::Impl::syncVariables()
+{
+    const QJSValue global = engine.globalObject();
+    for (auto it = variablesInScript.begin(); it != variablesInScript.end(); ++it) {
+        const QJSValue now = global.property(it.key());
+        if (now.strictlyEquals(it.value()))
+            continue;
+        it.value() = now;
+        variables[it.key()] = fromScriptValue(now);
+    }
+}
+
+void ScriptEngine::Impl::setPageGlobals()
+{
+    QJSValue global = engine.globalObject();
+    global.setProperty(QStringLiteral("Page"), state.page);
+    global.setProperty(QStringLiteral("TotalPages"), state.totalPages);
+    global.setProperty(QStringLiteral("Line"), state.line);
+}
+
+bool ScriptEngine::loadScript(const QString& script, Diagnostics& diagnostics)
+{
+    if (script.trimmed().isEmpty())
+        return true;
+    d->setPageGlobals();
+    d->watchdog.begin();
+    const QJSValue result = d->engine.evaluate(script, kScriptFile, 1);
+    const bool interrupted = d->watchdog.end();
+    d->syncVariables();
+    if (!result.isError())
+        return true;
+    Diagnostic diagnostic;
+    diagnostic.severity = Severity::Error;
+    diagnostic.kind = FaultKind::Template;
+    diagnostic.object = kScriptObject;
+    if (interrupted) {
+        diagnostic.message = QStringLiteral("Skript sestavy běžel při spuštění déle než %1 ms a byl přerušen; "
+                                            "zkontrolujte v něm cykly.")
+                                 .arg(d->watchdog.timeoutMs());
+    } else {
+        diagnostic.line = result.property(QStringLiteral("lineNumber")).toInt();
+        diagnostic.message = QStringLiteral("Skript sestavy nelze spustit, chyba na řádku %1: %2. Opravte skript.")
+                                 .arg(diagnostic.line)
+                                 .arg(result.toString());
+    }
+    diagnostics.add(std::move(diagnostic));
+    return false;
+}
+
+void ScriptEngine::exposeObject(const QString& name, QObject* object)
+{
+    QJSValue global = d->engine.globalObject();
+    if (!object) {
+        d->exposed.remove(name);
+        global.deleteProperty(name);
+        return;
+    }
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    const QMetaObject* meta = object->metaObject();
+    QJSValue names = d->engine.newArray(uint(meta->propertyCount()));
+    for (int i = 0; i < meta->propertyCount(); ++i)
+        names.setProperty(quint32(i), QString::fromLatin1(meta->property(i).name()));
+    const QJSValue guarded = d->objectGuard.call({d->engine.newQObject(object), names});
+    d->exposed.insert(name, guarded);
+    global.setProperty(name, guarded);
+}
+
+bool ScriptEngine::callHandler(const QString& function, const QString& senderName)
+{
+    const QJSValue handler = d->engine.globalObject().property(function);
+    Diagnostic diagnostic;
+    diagnostic.severity = Severity::Error;
+    diagnostic.kind = FaultKind::Template;
+    diagnostic.object = senderName;
+    if (!handler.isCallable()) {
+        diagnostic.message = QStringLiteral("Obsluha „%1“ ve skriptu sestavy neexistuje; doplňte do skriptu "
+                                            "funkci %1, nebo obsluhu u objektu zrušte.")
+                                 .arg(function);
+    } else {
+        d->setPageGlobals();
+        d->watchdog.begin();
+        const QJSValue result = handler.callWithInstance(d->exposed.value(senderName),
+                                                         {QJSValue(senderName)});
+        const bool interrupted = d->watchdog.end();
+        d->syncVariables();
+        if (!result.isError())
+            return true;
+        if (interrupted) {
+            diagnostic.message = QStringLiteral("Obsluha „%1“ běžela déle než %2 ms a byla přerušena; "
+                                                "zkontrolujte ve skriptu cykly.")
+                                     .arg(function)
+                                     .arg(d->watchdog.timeoutMs());
+        } else if (result.property(QStringLiteral("fileName")).toString().endsWith(kScriptFile)) {
+            diagnostic.line = result.property(QStringLiteral("lineNumber")).toInt();
+            diagnostic.message = QStringLiteral("Obsluha „%1“ skončila chybou na řádku %2 skriptu: %3. "
+                                                "Opravte skript.")
+                                     .arg(function)
+                                     .arg(diagnostic.line)
+                                     .arg(result.toString());
+        } else {
+            diagnostic.message = QStringLiteral("Obsluha „%1“ skončila chybou: %2. Opravte skript.")
+                                     .arg(function, result.toString());
+        }
+    }
+    const QString key = function + u'\n' + senderName + u'\n' + diagnostic.message;
+    if (!d->reportedRuntime.contains(key)) {
+        d->reportedRuntime.insert(key);
+        d->reportRuntime(std::move(diagnostic));
+    }
+    return false;
+}
+
+} // namespace sestava::script
