@@ -59,6 +59,10 @@ private:
     PageDirectory m_pages;
     std::unique_ptr<PdfEncryption> m_encryption;
     int m_catalog = 0, m_pageTree = 0, m_resources = 0;
+    // Viewers look pages up faster in a tree than in one long list: beyond
+    // one leaf's worth, pages hang in leaves of `leafSize` under the root.
+    static constexpr int leafSize = 128;
+    std::vector<int> m_leaves;
     QString m_error;
 };
 
@@ -124,6 +128,10 @@ bool DocumentWriter::writePages(const std::function<bool(int, int)>& progress)
         m_file.reserve();
     }
     m_pages.heightsPt.reserve(std::size_t(total));
+    if (total > leafSize) {
+        for (int first = 0; first < total; first += leafSize)
+            m_leaves.push_back(m_file.reserve());
+    }
 
     // Resolving a deferred text only looks up its own font, which the
     // table already holds, so the report is not changed.
@@ -152,7 +160,8 @@ bool DocumentWriter::writePages(const std::function<bool(int, int)>& progress)
         const double height = PageGeometry::length(page->size.height());
         m_pages.heightsPt.push_back(height);
         dict.clear();
-        dict.raw("<</Type/Page/Parent ").reference(m_pageTree).raw("/MediaBox[0 0 ").real(width).space();
+        const int parent = m_leaves.empty() ? m_pageTree : m_leaves[std::size_t(i / leafSize)];
+        dict.raw("<</Type/Page/Parent ").reference(parent).raw("/MediaBox[0 0 ").real(width).space();
         dict.real(height).raw("]/Resources ").reference(m_resources).raw("/Contents ").reference(pageObject + 1);
         m_links.writeAnnotations(m_file, links, total, dict);
         dict.raw(">>");
@@ -191,16 +200,36 @@ bool DocumentWriter::writeResources()
 
 void DocumentWriter::writePageTree()
 {
-    PdfBytes tree;
-    tree.reserve(std::size_t(m_pages.count()) * 10 + 64);
-    tree.raw("<</Type/Pages/Count ").integer(m_pages.count()).raw("/Kids[");
-    for (int i = 0; i < m_pages.count(); ++i) {
-        if (i)
-            tree.space();
-        tree.reference(m_pages.pageObject(i));
+    const int total = m_pages.count();
+    auto writeNode = [this](int object, int parent, const std::vector<int>& kids, int count) {
+        PdfBytes node;
+        node.reserve(kids.size() * 10 + 64);
+        node.raw("<</Type/Pages/Count ").integer(count);
+        if (parent)
+            node.raw("/Parent ").reference(parent);
+        node.raw("/Kids[");
+        for (std::size_t k = 0; k < kids.size(); ++k)
+            node.raw(k ? " " : "").reference(kids[k]);
+        node.raw("]>>");
+        m_file.writeObject(object, node);
+    };
+    std::vector<int> kids;
+    for (std::size_t leaf = 0; leaf < m_leaves.size(); ++leaf) {
+        const int first = int(leaf) * leafSize;
+        const int last = std::min(total, first + leafSize);
+        kids.clear();
+        for (int i = first; i < last; ++i)
+            kids.push_back(m_pages.pageObject(i));
+        writeNode(m_leaves[leaf], m_pageTree, kids, last - first);
     }
-    tree.raw("]>>");
-    m_file.writeObject(m_pageTree, tree);
+    if (m_leaves.empty()) {
+        kids.clear();
+        for (int i = 0; i < total; ++i)
+            kids.push_back(m_pages.pageObject(i));
+        writeNode(m_pageTree, 0, kids, total);
+    } else {
+        writeNode(m_pageTree, 0, m_leaves, total);
+    }
 }
 
 void DocumentWriter::writeCatalog(int outline, int dests, int encrypt)

@@ -72,6 +72,7 @@ class TstPdfDocument : public QObject {
 
 private slots:
     void infoAndPageSizes();
+    void manyPagesReadBackInOrder();
     void outlineOnlyWhenAsked_data();
     void outlineOnlyWhenAsked();
     void viewerPreferencesAsGiven();
@@ -118,6 +119,20 @@ void TstPdfDocument::infoAndPageSizes()
     // Without a title of its own the export takes the report's.
     QCOMPARE(writeFile(report, file), QString());
     QVERIFY(runTool(QStringLiteral("pdfinfo"), {file}).out.contains(QStringLiteral("Title:           Název ze šablony")));
+}
+
+void TstPdfDocument::manyPagesReadBackInOrder()
+{
+    // More pages than one node of the page tree holds.
+    page::PreparedReport report(page::PageStore::Mode::FileCache);
+    fillReport(report, 300);
+    report.pages().finish();
+    const QString file = path("many.pdf");
+    QCOMPARE(writeFile(report, file), QString());
+    PDF_VERIFY_QPDF_CHECK(file);
+    QVERIFY(runTool(QStringLiteral("pdfinfo"), {file}).out.contains(QStringLiteral("Pages:           300")));
+    for (int page : {1, 128, 129, 257, 300})
+        QCOMPARE(pdfText(file, page), QStringLiteral("Stránka číslo %1").arg(page));
 }
 
 void TstPdfDocument::outlineOnlyWhenAsked_data()
