@@ -26,9 +26,7 @@ const TextPainter::Font* TextPainter::font(page::FontId id)
         Font f;
         f.face = &text::FontRegistry::instance().face(key.family, key.bold, key.italic);
         f.sizePt = key.sizePt;
-        f.raw = f.face->rawFont();
-        if (f.raw.isValid())
-            f.raw.setPixelSize(key.sizePt * text::FontFace::mmPerPt() * m_scale);
+        f.raw = f.face->rawFontAt(key.sizePt * text::FontFace::mmPerPt() * m_scale);
         slot = std::move(f);
     }
     return &*slot;

@@ -1,5 +1,7 @@
 #include "text/font_face.h"
 
+#include "text/font_file.h"
+
 #include <QReadLocker>
 #include <QWriteLocker>
 
@@ -104,12 +106,16 @@ GlyphInfo FontFace::lookUp(char32_t codePoint) const
             return it->second;
     }
     const char32_t text[1] = {codePoint};
-    const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString::fromUcs4(text, 1));
     GlyphInfo info;
-    if (!glyphs.isEmpty()) {
-        info.glyph = glyphs.first();
-        const QList<QPointF> advances = m_raw.advancesForGlyphIndexes(QList<quint32>{info.glyph}, QRawFont::UseDesignMetrics);
-        info.advance = advances.isEmpty() ? 0.0f : float(advances.first().x());
+    {
+        QMutexLocker engine(&m_engineMutex);
+        const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString::fromUcs4(text, 1));
+        if (!glyphs.isEmpty()) {
+            info.glyph = glyphs.first();
+            const QList<QPointF> advances
+                = m_raw.advancesForGlyphIndexes(QList<quint32>{info.glyph}, QRawFont::UseDesignMetrics);
+            info.advance = advances.isEmpty() ? 0.0f : float(advances.first().x());
+        }
     }
     QWriteLocker lock(&m_lock);
     m_glyphs.emplace(codePoint, info);
@@ -134,6 +140,16 @@ double FontFace::descentMm(double sizePt) const
 double FontFace::lineHeightMm(double sizePt) const
 {
     return (m_ascent + m_descent + m_lineGap) * mmPerUnit(sizePt);
+}
+
+QRawFont FontFace::rawFontAt(double pixelSize) const
+{
+    if (!m_raw.isValid())
+        return {};
+    QMutexLocker engine(&m_engineMutex);
+    if (m_data.isEmpty())
+        m_data = readFontFace(m_filePath, m_faceIndex);
+    return QRawFont(m_data, pixelSize, QFont::PreferNoHinting);
 }
 
 } // namespace sestava::text

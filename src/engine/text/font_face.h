@@ -3,6 +3,7 @@
 // and glyph mapping that layout, painting and PDF export all share, so every
 // output breaks and places text identically.
 
+#include <QMutex>
 #include <QRawFont>
 #include <QReadWriteLock>
 #include <QString>
@@ -27,6 +28,10 @@ public:
     QString familyName() const;
     // Font at 1 unit per em pixel size scale; use for outlines (render, PDF).
     const QRawFont& rawFont() const { return m_raw; }
+    // A font of its own for the calling thread at `pixelSize`: font engines
+    // must not be shared between threads (the fill lays text out while the
+    // preview paints), so painters take one of these instead of rawFont().
+    QRawFont rawFontAt(double pixelSize) const;
 
     double unitsPerEm() const { return m_unitsPerEm; }
     // In font units, positive up (ascent) and down (descent).
@@ -65,6 +70,9 @@ private:
     std::array<GlyphInfo, latinEnd> m_latin{};
     GlyphInfo lookUp(char32_t codePoint) const;
     mutable QReadWriteLock m_lock;
+    // Serialises every use of m_raw's font engine, and guards m_data.
+    mutable QMutex m_engineMutex;
+    mutable QByteArray m_data;
     mutable std::unordered_map<char32_t, GlyphInfo> m_glyphs;
 };
 

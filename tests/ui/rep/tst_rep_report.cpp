@@ -1,0 +1,256 @@
+#include "page/page_dump.h"
+#include "preview/page_view.h"
+#include "rep/rep_pdf_export.h"
+#include "rep/rep_report.h"
+#include "rep/rep_settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace sestava;
+using namespace sestava::rep;
+
+namespace {
+
+// A copy of the test templates beside a real SQLite file with `rows` people.
+struct TemplateFolder {
+    explicit TemplateFolder(int rows)
+    {
+        for (const char* name : {"seznam.sestava", "vadna.sestava"})
+            QFile::copy(QStringLiteral(SESTAVA_TEST_DATA "/") + QString::fromLatin1(name),
+                        dir.filePath(QString::fromLatin1(name)));
+        const QString connection = QStringLiteral("tst_rep_%1").arg(quintptr(this));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(dir.filePath(QStringLiteral("osoby.sqlite")));
+            db.open();
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("CREATE TABLE osoby (id INTEGER PRIMARY KEY, jmeno TEXT, castka REAL)"));
+            db.transaction();
+            q.prepare(QStringLiteral("INSERT INTO osoby (jmeno, castka) VALUES (?, ?)"));
+            for (int i = 1; i <= rows; ++i) {
+                q.addBindValue(QStringLiteral("Šťastný Řehoř %1").arg(i));
+                q.addBindValue(i * 1000.5);
+                q.exec();
+            }
+            db.commit();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir;
+};
+
+// Closes the preview once it has finished preparing, after `inspect` has looked at it.
+template <class Inspect>
+void closeWhenPrepared(TrepReport& report, Inspect inspect)
+{
+    QObject::connect(&report, &TrepReport::previewOpened, &report, [inspect](preview::PreviewWindow* window) {
+        auto* timer = new QTimer(window);
+        QObject::connect(timer, &QTimer::timeout, window, [window, timer, inspect] {
+            auto prepared = window->preparedReport();
+            if (!prepared || !prepared->pages().finished() || !window->isVisible())
+                return;
+            timer->stop();
+            inspect(window);
+            window->reject();
+        });
+        timer->start(20);
+    });
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestRepReport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void loadEmptiesAndRemembers();
+    void missingFileWithExceptionThrows();
+    void previewSettingsComeFromTheTemplate();
+    void showReportPreviewsTheLoadedTemplate();
+    void showingTwicePreparesAnew();
+    void faultyTemplateIsReportedAndStillShown();
+    void quickExportWritesPdf();
+    void settingsStore_data();
+    void settingsStore();
+};
+
+void TestRepReport::initTestCase()
+{
+    // Keep the user's own settings out of the test.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestRepReport::loadEmptiesAndRemembers()
+{
+    TemplateFolder folder(3);
+    TrepReport report(nullptr);
+    report.setSilent(true);
+    QVERIFY(report.LoadFromFile(folder.path("seznam.sestava")));
+    QCOMPARE(report.FileName(), folder.path("seznam.sestava"));
+    QCOMPARE(report.report().name(), QStringLiteral("Seznam osob"));
+    QCOMPARE(report.report().pages().size(), std::size_t(1));
+
+    QVERIFY(!report.LoadFromFile(folder.path("neni.sestava")));
+    QVERIFY(report.FileName().isEmpty());
+    QVERIFY(report.report().pages().empty());
+    QVERIFY(report.report().name().isEmpty());
+}
+
+void TestRepReport::missingFileWithExceptionThrows()
+{
+    TrepReport report(nullptr);
+    QVERIFY_THROWS_EXCEPTION(ReportFileNotFound, report.LoadFromFile(QStringLiteral("/neni/tu.sestava"), true));
+    QVERIFY(report.FileName().isEmpty());
+}
+
+void TestRepReport::previewSettingsComeFromTheTemplate()
+{
+    TemplateFolder folder(1);
+    TrepReport report(nullptr);
+    report.setSilent(true);
+    report.PreviewOptions.Zoom = 1.0;
+    report.PreviewOptions.Buttons = preview::AllButtons;
+    QVERIFY(report.LoadFromFile(folder.path("seznam.sestava")));
+    QVERIFY(report.PreviewOptions.OutlineVisible);
+    QVERIFY(!report.PreviewOptions.ThumbnailsVisible);
+    QCOMPARE(report.PreviewOptions.PagesInCache, 20);
+    // What the template does not decide survives the load.
+    QCOMPARE(report.PreviewOptions.Zoom, 1.0);
+    QCOMPARE(report.PreviewOptions.Buttons, int(preview::AllButtons));
+    QCOMPARE(report.IniFile, QStringLiteral("\\Software\\Sestava"));
+}
+
+void TestRepReport::showReportPreviewsTheLoadedTemplate()
+{
+    TemplateFolder folder(120);
+    TrepReport report(nullptr);
+    report.setSilent(true);
+    QVERIFY(report.LoadFromFile(folder.path("seznam.sestava")));
+    QString dump;
+    double zoom = 0;
+    int actions = 0;
+    closeWhenPrepared(report, [&](preview::PreviewWindow* window) {
+        dump = page::dumpPreparedReport(*window->preparedReport());
+        zoom = window->zoom();
+        for (const char* name : {"print", "open", "save", "export", "zoom", "find", "outline", "pageSetup", "tools",
+                                 "edit", "quickExport"})
+            actions += window->findChild<QAction*>(QString::fromLatin1(name))->isVisible();
+    });
+    report.ShowReport(true);
+    QCOMPARE(zoom, 1.0);
+    QCOMPARE(actions, 11); // and the navigator: the twelve buttons
+    QVERIFY(dump.contains(QStringLiteral("Šťastný Řehoř 120")));
+    QVERIFY(dump.contains(QStringLiteral("120 060,00")) || dump.contains(QStringLiteral("120\u00a0060,00")));
+    const int pages = report.preparedReport()->pages().count();
+    QVERIFY(pages > 1);
+    QVERIFY(dump.contains(QStringLiteral("Strana 1 z %1").arg(pages)));
+}
+
+void TestRepReport::showingTwicePreparesAnew()
+{
+    TemplateFolder folder(5);
+    TrepReport report(nullptr);
+    report.setSilent(true);
+    QVERIFY(report.LoadFromFile(folder.path("seznam.sestava")));
+    closeWhenPrepared(report, [](preview::PreviewWindow*) {});
+    report.ShowReport(true);
+    const auto first = report.preparedReport();
+    QVERIFY(first);
+    report.ShowReport(true);
+    QVERIFY(report.preparedReport());
+    QVERIFY(report.preparedReport() != first);
+    QCOMPARE(page::dumpPreparedReport(*report.preparedReport()), page::dumpPreparedReport(*first));
+}
+
+void TestRepReport::faultyTemplateIsReportedAndStillShown()
+{
+    TemplateFolder folder(1);
+    TrepReport report(nullptr);
+    report.setSilent(true);
+    QVERIFY(report.LoadFromFile(folder.path("vadna.sestava")));
+    QVERIFY(report.loadDiagnostics().hasErrors());
+    const QString text = report.loadDiagnostics().toString();
+    QVERIFY2(text.contains(QStringLiteral("vadna.sestava")) && text.contains(QStringLiteral("Nadpis")), qPrintable(text));
+    QString dump;
+    closeWhenPrepared(report, [&](preview::PreviewWindow* w) { dump = page::dumpPreparedReport(*w->preparedReport()); });
+    report.ShowReport(true);
+    QVERIFY(dump.contains(QStringLiteral("Nadpis zůstal")));
+}
+
+void TestRepReport::quickExportWritesPdf()
+{
+    TemplateFolder folder(30);
+    TrepReport report(nullptr);
+    report.setSilent(true);
+    TrepPDFExport pdfExport(nullptr);
+    pdfExport.ShowProgress = false;
+    QVERIFY(report.LoadFromFile(folder.path("seznam.sestava")));
+    const QString pdf = folder.dir.filePath(QStringLiteral("rychly.pdf"));
+    closeWhenPrepared(report, [&](preview::PreviewWindow* window) {
+        QTimer::singleShot(0, [pdf] {
+            for (int i = 0; i < 200; ++i) {
+                if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    d->selectFile(pdf);
+                    static_cast<QDialog*>(d)->accept();
+                    return;
+                }
+                QTest::qWait(10);
+            }
+        });
+        window->findChild<QAction*>(QStringLiteral("quickExport"))->trigger();
+    });
+    report.ShowReport(true);
+    QVERIFY(QFileInfo::exists(pdf));
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("Seznam osob")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Šťastný Řehoř 30")));
+}
+
+void TestRepReport::settingsStore_data()
+{
+    QTest::addColumn<QString>("iniFile");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("pathPart");
+    QTest::newRow("registry key") << "\\Software\\Sestava" << int(QSettings::NativeFormat) << "Sestava";
+    QTest::newRow("nested key") << "\\Software\\Firma\\Tisk" << int(QSettings::NativeFormat) << "Firma";
+    QTest::newRow("ini file") << "nastaveni.ini" << int(QSettings::IniFormat) << "nastaveni.ini";
+}
+
+void TestRepReport::settingsStore()
+{
+    QFETCH(QString, iniFile);
+    QFETCH(int, format);
+    QFETCH(QString, pathPart);
+    QTemporaryDir dir;
+    const QString name = iniFile.startsWith(u'\\') ? iniFile : dir.filePath(iniFile);
+    auto settings = openSettings(name);
+    QCOMPARE(int(settings->format()), format);
+    QVERIFY2(settings->fileName().contains(pathPart), qPrintable(settings->fileName()));
+    settings->setValue(QStringLiteral("Zkouska/Hodnota"), 42);
+    settings->sync();
+    QCOMPARE(openSettings(name)->value(QStringLiteral("Zkouska/Hodnota")).toInt(), 42);
+    openSettings(name)->remove(QStringLiteral("Zkouska"));
+}
+
+QTEST_MAIN(TestRepReport)
+#include "tst_rep_report.moc"
