@@ -80,19 +80,17 @@ void PageLayout::openPage(std::size_t reprints)
 {
     m_page = page::PreparedPage();
     m_page.size = m_pageSize;
+    // Growing the vector would copy every item (the variant's move may throw).
+    m_page.items.reserve(m_itemsPerPage + m_itemsPerPage / 4 + 16);
     m_y = m_area.top();
     m_pageUsed = false;
     if (m_firstPage && m_plan.title)
         m_y += putFixed(*m_plan.title, QPointF(m_area.left(), m_y));
-    m_header.clear();
-    m_headerAt = m_page.items.size();
+    m_headerBegin = m_headerEnd = m_page.items.size();
     const BandPlan* header = m_plan.pageHeader;
     if (header && (!m_firstPage || header->band->printOnFirstPage)) {
-        if (BandOutput* out = fillFixed(*header)) {
-            putBand(*out, QPointF(m_area.left(), m_y), m_header);
-            m_run.callHandler(header->band->onAfterPrint, *header->band);
-            m_y += out->height;
-        }
+        m_y += putFixed(*header, QPointF(m_area.left(), m_y));
+        m_headerEnd = m_page.items.size();
     }
     m_bottom = m_area.bottom();
     if (footerPrints(false))
@@ -126,11 +124,10 @@ void PageLayout::closeColumn()
 void PageLayout::closePage(bool last)
 {
     closeColumn();
-    if (!m_header.empty() && (!last || m_plan.pageHeader->band->printOnLastPage)) {
-        m_page.items.insert(m_page.items.begin() + std::ptrdiff_t(m_headerAt),
-                            std::make_move_iterator(m_header.begin()), std::make_move_iterator(m_header.end()));
+    if (last && m_headerEnd > m_headerBegin && !m_plan.pageHeader->band->printOnLastPage) {
+        m_page.items.erase(m_page.items.begin() + std::ptrdiff_t(m_headerBegin),
+                           m_page.items.begin() + std::ptrdiff_t(m_headerEnd));
     }
-    m_header.clear();
     if (footerPrints(last)) {
         const BandPlan& footer = *m_plan.pageFooter;
         if (BandOutput* out = fillFixed(footer)) {
@@ -143,6 +140,7 @@ void PageLayout::closePage(bool last)
     }
     if (m_plan.overlay)
         putFixed(*m_plan.overlay, m_area.topLeft());
+    m_itemsPerPage = std::max(m_itemsPerPage, m_page.items.size());
     m_run.sink.add(std::move(m_page));
     ++m_run.pagesDone;
     m_firstPage = false;

@@ -113,10 +113,11 @@ private:
     std::vector<Keep> m_keeps;
     int m_nextKeepId = 1;
     Labels m_labels;
-    // The page header is filled when the page opens and added when it
-    // closes, so that printOnLastPage can drop it from the last page.
-    std::vector<page::Item> m_header;
-    std::size_t m_headerAt = 0;
+    // The page header's items, dropped from the last page when it does not
+    // print there (known only when the page closes).
+    std::size_t m_headerBegin = 0;
+    std::size_t m_headerEnd = 0;
+    std::size_t m_itemsPerPage = 0;
     bool m_placedFirstPart = false;
     BandOutput m_rest; // the part of a cut band still to place
 };

@@ -1,0 +1,1 @@
+CREATE TABLE radky (id INTEGER PRIMARY KEY, text TEXT);
