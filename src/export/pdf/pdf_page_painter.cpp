@@ -66,7 +66,6 @@ QPainterPath shapePath(const page::ShapeItem& item)
 PagePainter::PagePainter(ContentStream& out, PdfFontSet& fonts, PdfImageSet& images,
                          DeferredResolver resolveDeferred)
     : m_out(out)
-    , m_fonts(fonts)
     , m_images(images)
     , m_resolveDeferred(std::move(resolveDeferred))
     , m_text(out, fonts)

@@ -58,7 +58,6 @@ private:
     void addLink(const QRectF& boxMm, const QString& url, int targetPage, double targetY);
 
     ContentStream& m_out;
-    PdfFontSet& m_fonts;
     PdfImageSet& m_images;
     DeferredResolver m_resolveDeferred;
     TextPainter m_text;

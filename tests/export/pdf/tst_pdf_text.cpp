@@ -69,7 +69,7 @@ void TstPdfText::textReadsBack()
     const QString path = m_dir.filePath(QStringLiteral("text.pdf"));
     QCOMPARE(writeFile(report, path), QString());
     PDF_VERIFY_QPDF_CHECK(path);
-    QCOMPARE(pdfText(path), spec.text);
+    QCOMPARE(pdfText(path, 0, true), spec.text);
 }
 
 void TstPdfText::justifiedLinesKeepTheirWords()
