@@ -19,20 +19,27 @@ bool isNameProperty(const QMetaProperty& property)
     return qstrcmp(property.name(), "objectName") == 0;
 }
 
-// Every "property[:element]" entry of the kind's class infos, base classes included.
-std::optional<QString> declaredElement(const QMetaObject& meta, const QString& propertyName)
+// The comma-separated entries of every class info called `name`, base classes included.
+QStringList classInfoEntries(const QMetaObject& meta, const char* name)
 {
+    QStringList out;
     for (int i = 0; i < meta.classInfoCount(); ++i) {
         const QMetaClassInfo info = meta.classInfo(i);
-        if (qstrcmp(info.name(), "elementProperties") != 0)
-            continue;
-        for (const QString& entry : QString::fromLatin1(info.value()).split(u',', Qt::SkipEmptyParts)) {
-            const QString trimmed = entry.trimmed();
-            const qsizetype colon = trimmed.indexOf(u':');
-            const QString property = colon < 0 ? trimmed : trimmed.left(colon);
-            if (property == propertyName)
-                return colon < 0 ? property : trimmed.mid(colon + 1);
-        }
+        if (qstrcmp(info.name(), name) == 0)
+            for (const QString& entry : QString::fromLatin1(info.value()).split(u',', Qt::SkipEmptyParts))
+                out << entry.trimmed();
+    }
+    return out;
+}
+
+// The element of a "property[:element]" entry for the property, if any.
+std::optional<QString> declaredElement(const QMetaObject& meta, const QString& propertyName)
+{
+    for (const QString& entry : classInfoEntries(meta, "elementProperties")) {
+        const qsizetype colon = entry.indexOf(u':');
+        const QString property = colon < 0 ? entry : entry.left(colon);
+        if (property == propertyName)
+            return colon < 0 ? property : entry.mid(colon + 1);
     }
     return std::nullopt;
 }
@@ -64,6 +71,11 @@ QString attributeName(const QMetaProperty& property)
 QString propertyElement(const QMetaObject& meta, const QMetaProperty& property)
 {
     return declaredElement(meta, QString::fromLatin1(property.name())).value_or(QString());
+}
+
+bool isAlwaysWritten(const QMetaObject& meta, const QMetaProperty& property)
+{
+    return classInfoEntries(meta, "alwaysWritten").contains(QString::fromLatin1(property.name()));
 }
 
 QMetaProperty propertyForAttribute(const QMetaObject& meta, const QString& name)

@@ -3,7 +3,8 @@
 // writer, the reader and the designer's inspector. Which properties are
 // stored as child elements instead of attributes is declared by the kind's
 // "elementProperties" class info: "property" or "property:element", comma
-// separated (e.g. "text:content").
+// separated (e.g. "text:content"). Properties named in its "alwaysWritten"
+// class info are written even when they hold the default.
 
 #include <QMetaObject>
 #include <QMetaProperty>
@@ -19,6 +20,8 @@ QString attributeName(const QMetaProperty& property);
 
 // The child element a property is stored in, or empty when it is an attribute.
 QString propertyElement(const QMetaObject& meta, const QMetaProperty& property);
+
+bool isAlwaysWritten(const QMetaObject& meta, const QMetaProperty& property);
 
 // The stored property whose attribute or child element is `name`, or an invalid one.
 QMetaProperty propertyForAttribute(const QMetaObject& meta, const QString& name);

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -22,6 +23,28 @@ namespace {
 bool isEmptyDictionary(const ReportItem& item)
 {
     return qobject_cast<const DataDictionary*>(&item) && item.children().isEmpty() && item.name().isEmpty();
+}
+
+// Long texts (scripts, SQL) stay readable: a text holding markup characters
+// is written as CDATA instead of with entities. Carriage returns, which XML
+// readers would turn into line feeds, are written as character references.
+void writeTextElement(QXmlStreamWriter& xml, const QString& element, const QString& text)
+{
+    xml.writeStartElement(element);
+    const QStringList pieces = text.split(u'\r');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            xml.writeEntityReference(QStringLiteral("#13"));
+        const QString& piece = pieces[i];
+        const bool markup = std::any_of(piece.begin(), piece.end(), [](QChar c) {
+            return c == u'<' || c == u'>' || c == u'&' || c == u'"';
+        });
+        if (markup)
+            xml.writeCDATA(piece);
+        else if (!piece.isEmpty())
+            xml.writeCharacters(piece);
+    }
+    xml.writeEndElement();
 }
 
 class TemplateWriter {
@@ -67,7 +90,7 @@ private:
         std::vector<std::pair<QString, QString>> elements;
         for (const QMetaProperty& p : properties) {
             const QVariant value = p.read(&item);
-            if (fresh && value == p.read(fresh))
+            if (fresh && value == p.read(fresh) && !isAlwaysWritten(meta, p))
                 continue;
             const QString element = propertyElement(meta, p);
             if (element.isEmpty())
@@ -76,7 +99,7 @@ private:
                 elements.emplace_back(element, encodeValue(p, value));
         }
         for (const auto& [element, text] : elements)
-            m_xml.writeTextElement(element, text);
+            writeTextElement(m_xml, element, text);
         for (const ReportItem* child : item.childItems<ReportItem>())
             if (!isEmptyDictionary(*child))
                 writeItem(*child);

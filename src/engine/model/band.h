@@ -18,6 +18,8 @@ class ReportObject;
 class Band : public ReportItem {
     Q_OBJECT
     Q_CLASSINFO("element", "band")
+    // The type says what a band is, so files show it even for the default.
+    Q_CLASSINFO("alwaysWritten", "type")
 public:
     enum class Type {
         ReportTitle, ReportSummary, PageHeader, PageFooter, ColumnHeader, ColumnFooter,

@@ -81,7 +81,7 @@ SampleObject* buildSample(QObject* band)
     sample->flag = true;
     sample->count = -42;
     sample->label = QStringLiteral("Uvozovky \" apostrof ' & <značky>\tTab");
-    sample->note = QStringLiteral("Řádek 1\nŘádek 2\n  odsazený ]]> konec\n");
+    sample->note = QStringLiteral("Řádek 1\r\nŘádek 2\n  odsazený ]]> konec\r");
     QFont font(QStringLiteral("DejaVu Serif"));
     font.setPointSizeF(8.5);
     font.setItalic(true);

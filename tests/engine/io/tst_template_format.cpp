@@ -111,16 +111,16 @@ void TestTemplateFormat::writtenFormIsExact()
     sample->setName(QStringLiteral("Popis"));
     sample->count = 2;
     sample->label = QStringLiteral("a \"b\" & <c>");
-    sample->note = QStringLiteral("x\ny");
+    sample->note = QStringLiteral("x\r\ny");
 
     const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                 "<sestava version=\"1\" name=\"Malá\">\n"
-                                "  <script>var a = 1 &lt; 2;</script>\n"
+                                "  <script><![CDATA[var a = 1 < 2;]]></script>\n"
                                 "  <page name=\"Strana1\">\n"
                                 "    <band name=\"Hlavicka\" type=\"PageHeader\"/>\n"
-                                "    <band name=\"Data\" height=\"5\" rowCount=\"3\">\n"
+                                "    <band name=\"Data\" type=\"MasterData\" height=\"5\" rowCount=\"3\">\n"
                                 "      <sample name=\"Popis\" count=\"2\" label=\"a &quot;b&quot; &amp; &lt;c&gt;\">\n"
-                                "        <note>x\ny</note>\n"
+                                "        <note>x&#13;\ny</note>\n"
                                 "      </sample>\n"
                                 "    </band>\n"
                                 "  </page>\n"
@@ -142,6 +142,9 @@ void TestTemplateFormat::freshItemsWriteOnlyWhatDiffers()
     new Connection(report.data());
     const QByteArray text = io::serializeReport(report);
     QVERIFY2(text.contains("<band name=\"Pas1\" type=\"ColumnFooter\"/>"), text.constData());
+    // The type is written even when it is the default.
+    band->type = Band::Type::MasterData;
+    QVERIFY(io::serializeReport(report).contains("<band name=\"Pas1\" type=\"MasterData\"/>"));
     QVERIFY2(text.contains("\n  <page>\n"), text.constData());
     QVERIFY2(text.contains("\n  <style/>\n"), text.constData());
     QVERIFY2(text.contains("\n    <connection/>\n"), text.constData());
