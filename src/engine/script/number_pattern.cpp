@@ -50,10 +50,9 @@ std::optional<NumberPattern> NumberPattern::parse(const QString& pattern)
     return result;
 }
 
-NumberPattern NumberPattern::fixed(int decimals, QString suffix)
+NumberPattern NumberPattern::fixed(int decimals)
 {
     NumberPattern result;
-    result.suffix = std::move(suffix);
     result.minDecimals = result.maxDecimals = std::clamp(decimals, 0, 15);
     return result;
 }

@@ -21,7 +21,7 @@ struct NumberPattern {
     // Nothing when the text holds no '#' or '0'.
     static std::optional<NumberPattern> parse(const QString& pattern);
     // Grouped with the given decimals, as FormatNumber(v, decimals) prints.
-    static NumberPattern fixed(int decimals, QString suffix = {});
+    static NumberPattern fixed(int decimals);
 
     // Czech decimal comma; groups separated by U+00A0 (no-break space), so a
     // number never breaks across lines.
