@@ -177,6 +177,7 @@ def write_database(path, sql):
         con = sqlite3.connect(tmp)
         con.executescript(sql)
         con.close()
+        os.chmod(tmp, 0o644)  # mkstemp makes it private; the database is not
         os.replace(tmp, path)
     finally:
         if os.path.exists(tmp):

@@ -1,0 +1,39 @@
+// sestava dump: the prepared report as text (the dump golden tests compare).
+
+#include "cli/command_spec.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "cli/report_run.h"
+#include "page/page_dump.h"
+#include "page/prepared_report.h"
+
+namespace sestava::cli {
+
+using namespace Qt::StringLiterals;
+
+int runDump(const QStringList& arguments)
+{
+    const CommandSpec spec{
+        u"dump"_s, u"ŠABLONA [-p JMÉNO=HODNOTA]..."_s,
+        u"Připraví sestavu a vypíše její strany jako text na standardní výstup: stranu,\n"
+        "druh a polohu každého prvku (mm) a jeho text."_s,
+        {parameterOption()}};
+    const ParsedCommand command(spec, arguments);
+    if (command.outcome() != ParsedCommand::Outcome::Run)
+        return command.exitCode();
+
+    ReportRun run;
+    if (const int code = run.load(command.templatePath(), command.parameters()))
+        return code;
+    page::PreparedReport prepared;
+    if (const int code = run.fill(prepared))
+        return code;
+    if (!writeStdout(page::dumpPreparedReport(prepared).toUtf8())) {
+        printError(u"Nelze psát na standardní výstup."_s);
+        return ExitOutput;
+    }
+    return ExitOk;
+}
+
+} // namespace sestava::cli

@@ -1,0 +1,38 @@
+#include "cli/commands.h"
+
+#include <QString>
+
+namespace sestava::cli {
+
+QString generalHelp()
+{
+    return QStringLiteral(
+        "Použití: sestava PŘÍKAZ ŠABLONA [volby]\n"
+        "\n"
+        "Připraví sestavu ze šablony (.sestava) a jejích dat bez okna.\n"
+        "\n"
+        "Příkazy:\n"
+        "  export   Uloží hotovou sestavu do souboru (PDF).\n"
+        "  check    Načte a zkontroluje šablonu a přeloží všechny výrazy; vypíše všechny nálezy.\n"
+        "  dump     Vypíše připravené strany jako text (strana, druh, poloha, text).\n"
+        "\n"
+        "Volby programu:\n"
+        "  -h, --help      Zobrazí tuto nápovědu; „sestava PŘÍKAZ --help“ popíše příkaz.\n"
+        "  -v, --version   Zobrazí verzi programu.\n"
+        "\n"
+        "Hesla připojení se v šabloně neukládají: připojení jmenuje proměnnou prostředí\n"
+        "(passwordVariable), z níž se heslo vezme, nebo se zadá volbou -p JMÉNO=HESLO.\n"
+        "Proměnná prostředí je bezpečnější: argumenty programu vidí i ostatní uživatelé.\n"
+        "\n"
+        "Hlášení knihovny Qt se nevypisují; pro ladění je zapne proměnná SESTAVA_QT_MESSAGES=1.\n"
+        "\n"
+        "Návratové kódy:\n"
+        "  0    hotovo\n"
+        "  2    chybné použití (volby, argumenty)\n"
+        "  3    chyba šablony (soubor, struktura, výrazy, skript)\n"
+        "  4    chyba dat (databáze, dotaz, soubor s daty, heslo)\n"
+        "  5    chyba výstupu (zápis souboru)\n"
+        "  130  přerušeno (Ctrl+C)");
+}
+
+} // namespace sestava::cli

@@ -1,0 +1,69 @@
+// sestava: renders, exports and checks report templates without a window.
+
+#include "cli/commands.h"
+#include "cli/command_spec.h"
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "cli/interrupt.h"
+#include "cli/run_clock.h"
+
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Qt's own warnings (platform plugin, paths) mean nothing to the user of a
+// batch tool; everything the user must know comes as a diagnostic.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        sestava::cli::printError(message);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    sestava::cli::startRunClock();
+    if (!qEnvironmentVariableIsSet("SESTAVA_QT_MESSAGES"))
+        qInstallMessageHandler(quietQtMessages);
+    // Fonts and images need a QGuiApplication; the offscreen platform needs no
+    // display. A platform the user chose is kept.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"sestava"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(SESTAVA_VERSION));
+
+    // Qt's own messages (argument parsing) in Czech, like ours.
+    QTranslator qtMessages;
+    if (qtMessages.load(QLocale(QLocale::Czech), u"qtbase"_s, u"_"_s,
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtMessages);
+
+    sestava::cli::installInterruptHandlers();
+
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty())
+        return sestava::cli::usageError({}, u"Chybí příkaz (export, check nebo dump)."_s);
+    const QString command = arguments.takeFirst();
+    if (command == u"export")
+        return sestava::cli::runExport(arguments);
+    if (command == u"check")
+        return sestava::cli::runCheck(arguments);
+    if (command == u"dump")
+        return sestava::cli::runDump(arguments);
+    if (command == u"-h" || command == u"--help" || command == u"help") {
+        sestava::cli::printText(sestava::cli::generalHelp());
+        return sestava::cli::ExitOk;
+    }
+    if (command == u"-v" || command == u"--version") {
+        sestava::cli::printText(u"sestava "_s + QCoreApplication::applicationVersion());
+        return sestava::cli::ExitOk;
+    }
+    return sestava::cli::usageError({}, u"Neznámý příkaz „"_s + command + u"“."_s);
+}
