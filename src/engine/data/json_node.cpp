@@ -192,8 +192,11 @@ private:
                 return false;
             }
             if (c != u'\\') {
-                out += c;
-                ++m_pos;
+                const qsizetype runStart = m_pos;
+                while (m_pos < m_text.size() && m_text.at(m_pos) != u'"' && m_text.at(m_pos) != u'\\'
+                       && m_text.at(m_pos).unicode() >= 0x20)
+                    ++m_pos;
+                out += QStringView(m_text).mid(runStart, m_pos - runStart);
                 continue;
             }
             ++m_pos;
