@@ -152,7 +152,7 @@ QSqlDatabase SqlConnection::database() const
     return QSqlDatabase::database(m_qtName, false);
 }
 
-bool SqlConnection::streamsEachResult() const
+bool SqlConnection::canStreamSideBySide() const
 {
     return m_definition.driver == Driver::SQLite;
 }

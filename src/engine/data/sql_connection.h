@@ -32,8 +32,7 @@ public:
     // Whether several forward-only results may be read at once (a master
     // and its details). SQLite streams each result on its own; the server
     // drivers stream only one result per connection and drop the others.
-    bool streamsEachResult() const;
-
+    bool canStreamSideBySide() const;
 
 private:
     // Each returns the Czech reason of a failure, empty when there is none.

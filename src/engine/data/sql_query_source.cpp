@@ -18,7 +18,7 @@ bool SqlQuerySource::open(const ParameterValues& parameters, Diagnostics& diagno
     if (!m_cursor.isPrepared()) {
         if (!m_connection.open(m_name, diagnostics))
             return false;
-        if (!m_cursor.prepare(m_connection.database(), m_sql, m_connection.streamsEachResult(), error)) {
+        if (!m_cursor.prepare(m_connection.database(), m_sql, m_connection.canStreamSideBySide(), error)) {
             diagnostics.error(FaultKind::Data,
                               QStringLiteral("Dotaz datové sady nelze připravit – chyba v SQL nebo neexistující "
                                              "tabulka či sloupec. Opravte dotaz. Databáze hlásí: %1")

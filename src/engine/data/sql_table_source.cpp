@@ -55,7 +55,7 @@ bool SqlTableSource::open(const ParameterValues&, Diagnostics& diagnostics)
         const QString select = selectStatement(diagnostics);
         if (select.isEmpty())
             return false;
-        if (!m_cursor.prepare(m_connection.database(), select, m_connection.streamsEachResult(), error)) {
+        if (!m_cursor.prepare(m_connection.database(), select, m_connection.canStreamSideBySide(), error)) {
             diagnostics.error(FaultKind::Data,
                               QStringLiteral("Tabulku „%1“ nelze číst. Databáze hlásí: %2").arg(m_table, error),
                               m_name);
