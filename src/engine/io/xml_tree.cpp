@@ -40,6 +40,10 @@ bool XmlElement::removeAttribute(const QString& attributeName)
 
 namespace {
 
+// Real templates nest a few levels deep; a limit keeps hostile files from
+// exhausting the stack of the recursive steps that follow.
+constexpr std::size_t kMaxDepth = 200;
+
 // The document as text, decoded as its byte order mark or XML declaration
 // says (UTF-8 otherwise), so that element positions can be found in it.
 std::optional<QString> decodeDocument(const QByteArray& data, XmlParseError& error)
@@ -98,6 +102,10 @@ bool parseXmlTree(const QByteArray& data, XmlElement& root, XmlParseError& error
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
+            if (open.size() == kMaxDepth) {
+                reader.raiseError(QStringLiteral("prvky jsou vnořené hlouběji než %1 úrovní").arg(kMaxDepth));
+                break;
+            }
             XmlElement* element = &root;
             if (!open.empty()) {
                 open.back()->children.emplace_back();

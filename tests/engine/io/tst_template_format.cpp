@@ -253,6 +253,8 @@ void TestTemplateFormat::badInput_data()
         << head + "  <data>\n    <csv name=\"Data\" file=\"a.csv\"/>\n  </data>\n  <page>\n"
                   "    <band name=\"Data\" dataSet=\"Data\"/>\n  </page>\n</sestava>\n"
         << E << 7 << 5 << "Data" << "<csv> „Data“ na řádku 4 a <band> typu MasterData „Data“";
+    QTest::newRow("nested too deep") << head + QByteArray("<x>").repeated(300) << E << 3 << 601 << QString()
+                                     << "vnořené hlouběji";
     QTest::newRow("text where none belongs") << page + "    nějaký text\n" + end << W << 3 << 3 << "P" << "Text uvnitř";
 }
 
