@@ -27,7 +27,9 @@ QString readText(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
-bool runSql(const QString& sqlFile, const QString& database, QString* error)
+} // namespace
+
+bool makeSqlite(const QString& sql, const QString& database, QString* error)
 {
     const QString connection = QUuid::createUuid().toString();
     bool ok = true;
@@ -39,7 +41,7 @@ bool runSql(const QString& sqlFile, const QString& database, QString* error)
             ok = false;
         }
         // Statements end with ";" at the end of a line.
-        const QStringList statements = readText(sqlFile).split(QStringLiteral(";\n"), Qt::SkipEmptyParts);
+        const QStringList statements = sql.split(QStringLiteral(";\n"), Qt::SkipEmptyParts);
         db.transaction();
         for (const QString& statement : statements) {
             if (!ok || statement.trimmed().isEmpty())
@@ -56,8 +58,6 @@ bool runSql(const QString& sqlFile, const QString& database, QString* error)
     QSqlDatabase::removeDatabase(connection);
     return ok;
 }
-
-} // namespace
 
 QString FilledCase::text() const
 {
@@ -99,7 +99,7 @@ FilledCase fillCase(const QString& caseFolder, const std::map<QString, QVariant>
             const QString database = work + u'/' + file.completeBaseName() + QStringLiteral(".sqlite");
             QFile::remove(database);
             QString error;
-            if (!runSql(file.filePath(), database, &error)) {
+            if (!makeSqlite(readText(file.filePath()), database, &error)) {
                 result.diagnostics.error(FaultKind::Data, QStringLiteral("test data: ") + error);
                 return result;
             }

@@ -29,6 +29,10 @@ struct FilledCase {
 // variables.txt (NAME=VALUE lines) and then from `variables`.
 FilledCase fillCase(const QString& caseFolder, const std::map<QString, QVariant>& variables = {});
 
+// Runs SQL text (statements ending with ";" at a line end) into a new
+// SQLite file.
+bool makeSqlite(const QString& sql, const QString& database, QString* error);
+
 // Compares `actual` with the file, or writes it when SESTAVA_UPDATE_GOLDEN=1.
 // Returns an empty string when equal, else a short unified-style difference.
 QString compareGolden(const QString& expectedFile, const QString& actual);

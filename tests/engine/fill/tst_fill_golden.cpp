@@ -1,4 +1,4 @@
-// Golden fills: each folder under data/ is a template with its data and the
+// Golden fills: each folder under data/golden is a template with its data and the
 // expected dump of the prepared report (expected.txt). Regenerate on purpose
 // with SESTAVA_UPDATE_GOLDEN=1 and read the new dumps before committing.
 
@@ -15,7 +15,7 @@ private slots:
     void fill_data()
     {
         QTest::addColumn<QString>("folder");
-        const QDir data(QStringLiteral(SESTAVA_TEST_DATA));
+        const QDir data(QStringLiteral(SESTAVA_TEST_DATA "/golden"));
         for (const QString& name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
             QTest::newRow(name.toUtf8().constData()) << data.filePath(name);
     }

@@ -1,0 +1,324 @@
+// Fill behaviour that a golden dump does not show well: sums checked
+// against the data over many pages, faults that stop a fill, cancelling,
+// pages streaming out while the fill runs, the template left as it was,
+// the counting pass, variables and page numbers across template pages.
+
+#include "golden_case.h"
+
+#include "fill/report_filler.h"
+#include "io/report_loader.h"
+#include "model/report.h"
+#include "model/report_page.h"
+#include "objects/text_object.h"
+#include "page/page_dump.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+using namespace sestava;
+
+namespace {
+
+QByteArray templateText(const QString& body, const QString& data = {}, const QString& extra = {})
+{
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sestava version=\"1\" name=\"Test\"%1>\n")
+                .arg(extra)
+            + (data.isEmpty() ? QString() : QStringLiteral("<data>%1</data>\n").arg(data))
+            + QStringLiteral("<page name=\"Strana\" paper=\"Custom\" paperWidth=\"100\" paperHeight=\"80\" "
+                             "leftMargin=\"5\" topMargin=\"5\" rightMargin=\"5\" bottomMargin=\"5\">\n%1</page>\n"
+                             "</sestava>\n")
+                  .arg(body))
+        .toUtf8();
+}
+
+const QString dataOfP = QStringLiteral(
+    "<connection name=\"Db\" database=\"data.sqlite\"/>"
+    "<query name=\"P\" connection=\"Db\"><sql>SELECT id, mesto, castka FROM platby ORDER BY mesto, id</sql></query>");
+
+const QString rowBand = QStringLiteral(
+    "<band name=\"Radek\" type=\"MasterData\" height=\"5\" dataSet=\"P\">"
+    "<text name=\"Id\" width=\"90\" height=\"5\"><content>[P.id]</content></text></band>");
+
+struct Filled {
+    bool compiled = false;
+    bool ok = false;
+    Diagnostics diagnostics;
+    std::unique_ptr<page::PreparedReport> out = std::make_unique<page::PreparedReport>();
+    QString dump() const { return page::dumpPreparedReport(*out); }
+};
+
+} // namespace
+
+class TstFillBehaviour : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+    void makeData(int rows)
+    {
+        // A fixed pseudo-random sequence: amounts with cents in a few cities.
+        QString sql = QStringLiteral("CREATE TABLE platby (id INTEGER PRIMARY KEY, mesto TEXT, castka REAL);\n");
+        static const char* cities[] = {"Brno", "Cheb", "Děčín", "Kolín", "Most", "Písek", "Zlín"};
+        quint32 state = 12345;
+        for (int i = 1; i <= rows; ++i) {
+            state = state * 1103515245u + 12345u;
+            const int city = int((state >> 16) % 7);
+            state = state * 1103515245u + 12345u;
+            const int cents = int((state >> 8) % 5000000);
+            sql += QStringLiteral("INSERT INTO platby VALUES (%1, '%2', %3.%4);\n")
+                       .arg(i)
+                       .arg(QString::fromUtf8(cities[city]))
+                       .arg(cents / 100)
+                       .arg(cents % 100, 2, 10, QChar(u'0'));
+        }
+        QFile::remove(m_dir.filePath(QStringLiteral("data.sqlite")));
+        QString error;
+        QVERIFY2(test::makeSqlite(sql, m_dir.filePath(QStringLiteral("data.sqlite")), &error), qPrintable(error));
+    }
+
+    Filled run(const QByteArray& xml, FillOptions options = {}, Report* keep = nullptr)
+    {
+        Filled f;
+        Report own;
+        Report& report = keep ? *keep : own;
+        if (!io::loadReportFromData(report, xml, QStringLiteral("test.sestava"), f.diagnostics)) {
+            qWarning("%s", qPrintable(f.diagnostics.toString()));
+            return f;
+        }
+        options.templateFolder = m_dir.path();
+        Diagnostics compileDiagnostics;
+        f.compiled = compileReport(report, options, compileDiagnostics);
+        f.ok = fillReport(report, options, *f.out, f.diagnostics);
+        return f;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void groupSumsMatchTheData()
+    {
+        makeData(700);
+        const QString body = QStringLiteral(
+            "<band name=\"Skupina\" type=\"GroupHeader\" height=\"5\" condition=\"P.mesto\">"
+            "<text name=\"Mesto\" width=\"90\" height=\"5\"><content>[P.mesto]</content></text>"
+            "<band name=\"Radek\" type=\"MasterData\" height=\"4\" dataSet=\"P\">"
+            "<text name=\"Castka\" width=\"90\" height=\"4\" format=\"Number\" formatString=\"0.00\"><content>[P.castka]</content></text>"
+            "</band>"
+            "<band name=\"Soucet\" type=\"GroupFooter\" height=\"5\">"
+            "<text name=\"Pocet\" width=\"40\" height=\"5\"><content>[P.mesto]#[COUNT()]</content></text>"
+            "<text name=\"Suma\" left=\"40\" width=\"50\" height=\"5\" format=\"Number\" formatString=\"0.00\">"
+            "<content>[P.mesto]=[SUM(P.castka)]</content></text></band>"
+            "</band>"
+            "<band name=\"Souhrn\" type=\"ReportSummary\" height=\"5\">"
+            "<text name=\"PocetCelkem\" width=\"40\" height=\"5\"><content>celkem#[COUNT()]</content></text>"
+            "<text name=\"Celkem\" left=\"40\" width=\"50\" height=\"5\" format=\"Number\" formatString=\"0.00\">"
+            "<content>celkem=[SUM(P.castka)]</content></text></band>");
+        const Filled f = run(templateText(body, dataOfP));
+        QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
+        QVERIFY(f.out->pages().count() > 40);
+
+        // Footers print "city#count" and "city=sum"; rows print only amounts.
+        QMap<QString, QString> printed;
+        static const QRegularExpression count(QStringLiteral("^  text Pocet\\w* .* \"(.+)#(.+)\"$"),
+                                              QRegularExpression::MultilineOption);
+        static const QRegularExpression sum(QStringLiteral("^  text (?:Suma|Celkem) .* \"(.+)=(.+)\"$"),
+                                            QRegularExpression::MultilineOption);
+        const QString dump = f.dump();
+        for (auto it = count.globalMatch(dump); it.hasNext();) {
+            const auto m = it.next();
+            printed[m.captured(1)] = m.captured(2) + u'/' + printed[m.captured(1)];
+        }
+        for (auto it = sum.globalMatch(dump); it.hasNext();) {
+            const auto m = it.next();
+            printed[m.captured(1)] += m.captured(2);
+        }
+        QMap<QString, QString> expected;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            db.setDatabaseName(m_dir.filePath(QStringLiteral("data.sqlite")));
+            QVERIFY(db.open());
+            QSqlQuery q(QStringLiteral("SELECT mesto, COUNT(*), printf('%.2f', SUM(castka)) FROM platby GROUP BY mesto "
+                                       "UNION ALL SELECT 'celkem', COUNT(*), printf('%.2f', SUM(castka)) FROM platby"),
+                        db);
+            while (q.next())
+                expected.insert(q.value(0).toString(),
+                                q.value(1).toString() + u'/' + q.value(2).toString().replace(u'.', u','));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        QCOMPARE(printed, expected);
+    }
+
+    void faultsStopTheFill_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<bool>("compiles");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("bad expression")
+            << templateText(QStringLiteral("<band name=\"B\" type=\"MasterData\" height=\"5\" rowCount=\"2\">"
+                                           "<text name=\"Spatny\"><content>[1 +* 2]</content></text></band>"))
+            << false << int(FaultKind::Template) << QStringLiteral("Spatny") << QStringLiteral("1 +* 2");
+        QTest::newRow("unknown data set")
+            << templateText(QStringLiteral("<band name=\"Seznam\" type=\"MasterData\" height=\"5\" dataSet=\"Nic\"/>"))
+            << false << int(FaultKind::Template) << QStringLiteral("Seznam") << QStringLiteral("Nic");
+        QTest::newRow("group without condition")
+            << templateText(QStringLiteral("<band name=\"Skupina\" type=\"GroupHeader\" height=\"5\">") + rowBand
+                                + QStringLiteral("</band>"),
+                            dataOfP)
+            << false << int(FaultKind::Template) << QStringLiteral("Skupina") << QStringLiteral("podmínku");
+        QTest::newRow("missing database")
+            << templateText(rowBand, QString(dataOfP).replace(QStringLiteral("data.sqlite"), QStringLiteral("chybi.sqlite")))
+            << true << int(FaultKind::Data) << QString() << QStringLiteral("chybi.sqlite");
+        QTest::newRow("unknown field")
+            << templateText(QString(rowBand).replace(QStringLiteral("[P.id]"), QStringLiteral("[P.neni]")), dataOfP)
+            << true << int(FaultKind::Data) << QStringLiteral("P") << QStringLiteral("neni");
+        QTest::newRow("handler throws")
+            << templateText(QString(rowBand).replace(QStringLiteral("dataSet=\"P\""),
+                                                     QStringLiteral("dataSet=\"P\" onBeforePrint=\"spadni\"")),
+                            dataOfP)
+                   .replace("<data>", "<script>function spadni() { throw new Error(\"au\"); }</script><data>")
+            << true << int(FaultKind::Template) << QStringLiteral("Radek") << QStringLiteral("spadni");
+    }
+    void faultsStopTheFill()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(bool, compiles);
+        QFETCH(int, kind);
+        QFETCH(QString, object);
+        QFETCH(QString, mentions);
+        makeData(20);
+        const Filled f = run(xml);
+        QCOMPARE(f.compiled, compiles);
+        QVERIFY(!f.ok);
+        QVERIFY(f.out->pages().finished());
+        bool found = false;
+        for (const Diagnostic& d : f.diagnostics.items()) {
+            if (d.severity == Severity::Error && int(d.kind) == kind && d.message.contains(mentions)
+                && (object.isEmpty() || d.object == object || d.object.startsWith(object + u'.')))
+                found = true;
+        }
+        QVERIFY2(found, qPrintable(f.diagnostics.toString()));
+    }
+
+    void cancelStopsBetweenBands()
+    {
+        makeData(300);
+        std::atomic<bool> cancel{false};
+        FillOptions options;
+        options.cancel = &cancel;
+        options.progress = [&](int pages) {
+            if (pages == 2)
+                cancel = true;
+        };
+        const Filled f = run(templateText(rowBand, dataOfP), options);
+        QVERIFY(!f.ok);
+        QVERIFY2(!f.diagnostics.hasErrors(), qPrintable(f.diagnostics.toString()));
+        QVERIFY(f.out->pages().finished());
+        QVERIFY(f.out->pages().count() >= 2 && f.out->pages().count() <= 3);
+    }
+
+    void pagesStreamWhileTheFillRuns()
+    {
+        makeData(100);
+        page::PreparedReport* out = nullptr;
+        std::vector<int> seen;
+        bool readable = true;
+        FillOptions options;
+        Report report;
+        Diagnostics d;
+        QVERIFY(io::loadReportFromData(report, templateText(rowBand, dataOfP), QStringLiteral("t"), d));
+        options.templateFolder = m_dir.path();
+        page::PreparedReport prepared;
+        out = &prepared;
+        options.progress = [&](int pages) {
+            seen.push_back(pages);
+            readable = readable && out->pages().count() == pages && out->pages().page(pages - 1) != nullptr
+                && !out->pages().finished();
+        };
+        QVERIFY2(fillReport(report, options, prepared, d), qPrintable(d.toString()));
+        QVERIFY(readable);
+        QCOMPARE(int(seen.size()), prepared.pages().count());
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            QCOMPARE(seen[i], int(i) + 1);
+    }
+
+    void countingPassComesFirstAndIsNotShown()
+    {
+        makeData(60);
+        const QString body = rowBand + QStringLiteral(
+            "<band name=\"Souhrn\" type=\"ReportSummary\" height=\"5\" canGrow=\"true\">"
+            "<text name=\"Konec\" width=\"20\" height=\"5\" canGrow=\"true\"><content>Celkem [TotalPages] stran</content></text></band>");
+        std::vector<int> seen;
+        FillOptions options;
+        options.progress = [&](int pages) { seen.push_back(pages); };
+        const Filled f = run(templateText(body, dataOfP), options);
+        QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
+        const int pages = f.out->pages().count();
+        QCOMPARE(int(seen.size()), pages);
+        QVERIFY2(f.dump().contains(QStringLiteral("Celkem %1\\nstran").arg(pages))
+                     || f.dump().contains(QStringLiteral("Celkem %1 stran").arg(pages)),
+                 qPrintable(f.dump().right(400)));
+        QVERIFY(f.diagnostics.isEmpty());
+    }
+
+    void templateIsLeftAsItWas()
+    {
+        makeData(5);
+        const QByteArray xml = templateText(
+            QString(rowBand).replace(QStringLiteral("dataSet=\"P\""),
+                                     QStringLiteral("dataSet=\"P\" onBeforePrint=\"zmen\"")),
+            dataOfP, QStringLiteral(" onEnd=\"zmen\""))
+                                   .replace("<data>", "<script>function zmen() { Id.text = 'jiný'; Id.width = 10; }</script><data>");
+        Report report;
+        const Filled f = run(xml, {}, &report);
+        QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
+        QVERIFY(f.dump().contains(QStringLiteral("\"jiný\"")));
+        auto* id = report.findChild<TextObject*>(QStringLiteral("Id"));
+        QVERIFY(id);
+        QCOMPARE(id->text, QStringLiteral("[P.id]"));
+        QCOMPARE(id->width, 90.0);
+    }
+
+    void variablesFromOutsideWin()
+    {
+        const QByteArray xml = templateText(
+            QStringLiteral("<band name=\"B\" type=\"ReportTitle\" height=\"5\">"
+                           "<text name=\"T\" width=\"90\"><content>[nazev]/[pocet * 2]</content></text></band>"))
+                                   .replace("<page ", "<variable name=\"nazev\" expression=\"'výchozí'\"/>"
+                                                      "<variable name=\"pocet\" expression=\"21\"/><page ");
+        const Filled plain = run(xml);
+        QVERIFY2(plain.ok, qPrintable(plain.diagnostics.toString()));
+        QVERIFY2(plain.dump().contains(QStringLiteral("\"výchozí/42\"")), qPrintable(plain.dump()));
+        FillOptions options;
+        options.variables[QStringLiteral("nazev")] = QStringLiteral("zadaný");
+        const Filled given = run(xml, options);
+        QVERIFY2(given.dump().contains(QStringLiteral("\"zadaný/42\"")), qPrintable(given.dump()));
+    }
+
+    void pageNumbersRunOverTemplatePages()
+    {
+        const QString footer = QStringLiteral(
+            "<band name=\"Pata%1\" type=\"PageFooter\" height=\"5\">"
+            "<text name=\"Cislo%1\" width=\"90\"><content>[Page]/[TotalPages]</content></text></band>");
+        QByteArray xml = templateText(QStringLiteral("<band name=\"A\" type=\"MasterData\" height=\"30\" rowCount=\"3\"/>")
+                                      + footer.arg(1));
+        xml.replace("</sestava>", "<page name=\"Druha\"><band name=\"C\" type=\"ReportTitle\" height=\"5\"/>"
+                                  + footer.arg(2).toUtf8() + "</page></sestava>");
+        const Filled f = run(xml);
+        QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
+        QCOMPARE(f.out->pages().count(), 3);
+        const QString dump = f.dump();
+        QVERIFY(dump.contains(QStringLiteral("deferred \"1/3\"")));
+        QVERIFY(dump.contains(QStringLiteral("deferred \"2/3\"")));
+        QVERIFY(dump.contains(QStringLiteral("deferred \"3/3\"")));
+        QCOMPARE(f.out->pages().page(2)->size, QSizeF(210.0, 297.0));
+    }
+};
+
+QTEST_MAIN(TstFillBehaviour)
+#include "tst_fill_behaviour.moc"
