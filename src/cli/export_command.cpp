@@ -49,8 +49,8 @@ struct Timings {
     double writtenMs = 0;
 };
 
-// Writes the PDF to `device`; false (message printed) when writing fails or
-// the run is interrupted.
+// Writes the PDF to `device` and returns the exit code; a failure or an
+// interrupt is printed.
 int writeReport(const page::PreparedReport& prepared, QIODevice& device, const QString& shownName)
 {
     ProgressLine progress;

@@ -117,7 +117,7 @@ int ReportRun::fill(page::PreparedReport& out, double* firstPageMs)
     m_options.progress = [&](int pages) {
         if (pages == 1 && firstPageMs)
             *firstPageMs = runClockMs();
-        progress.show(u"Příprava sestavy: %1 stran"_s.arg(pages));
+        progress.show(u"Příprava sestavy: strana %1"_s.arg(pages));
     };
     const bool filled = fillReport(m_report, m_options, out, m_diagnostics);
     m_options.progress = nullptr;

@@ -30,7 +30,7 @@ QString demoFolder()
     return QStringLiteral(SESTAVA_SOURCE_DIR) + u"/examples/sestavy"_s;
 }
 
-QString demoTemplate(const QString& name)
+QString demoFile(const QString& name)
 {
     return demoFolder() + u'/' + name;
 }
@@ -81,7 +81,7 @@ class CliReportsTest : public QObject {
     {
         const QString pdf = m_out.filePath(QFileInfo(templateName).completeBaseName() + u".pdf"_s);
         QFile::remove(pdf);
-        const CliResult r = runSestava(QStringList{u"export"_s, demoTemplate(templateName), u"-o"_s, pdf} + extra);
+        const CliResult r = runSestava(QStringList{u"export"_s, demoFile(templateName), u"-o"_s, pdf} + extra);
         if (r.exitCode != 0 || !QFile::exists(pdf)) {
             qWarning().noquote() << "export" << templateName << "exit" << r.exitCode << r.err;
             return {};
@@ -97,11 +97,25 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_out.isValid());
-        QVERIFY2(QFile::exists(demoTemplate(u"demo.sqlite"_s)), "the build makes the demo database");
+        QVERIFY2(QFile::exists(demoFile(u"demo.sqlite"_s)), "the build makes the demo database");
         m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"demo"_s);
-        m_db.setDatabaseName(demoTemplate(u"demo.sqlite"_s));
+        m_db.setDatabaseName(demoFile(u"demo.sqlite"_s));
         m_db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
         QVERIFY(m_db.open());
+    }
+
+    // demo_data.sql is kept for reading: it must be what the generator makes.
+    void demoDataScriptIsCurrent()
+    {
+        QProcess p;
+        p.start(u"/usr/bin/python3"_s, {demoFile(u"make_demo_db.py"_s), m_out.filePath(u"demo.sqlite"_s),
+                                        u"--sql"_s, m_out.filePath(u"demo_data.sql"_s)});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QFile made(m_out.filePath(u"demo_data.sql"_s));
+        QFile kept(demoFile(u"demo_data.sql"_s));
+        QVERIFY(made.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly));
+        QVERIFY2(made.readAll() == kept.readAll(), "run make_demo_db.py demo.sqlite --sql demo_data.sql");
     }
 
     void customersByCity()
@@ -196,7 +210,7 @@ private slots:
     void toStdout()
     {
         QTemporaryDir cwd;
-        const CliResult r = runSestava({u"export"_s, demoTemplate(u"dlouhy_text.sestava"_s), u"-o"_s, u"-"_s}, cwd.path());
+        const CliResult r = runSestava({u"export"_s, demoFile(u"dlouhy_text.sestava"_s), u"-o"_s, u"-"_s}, cwd.path());
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.startsWith("%PDF-1."));
         QVERIFY(r.out.trimmed().endsWith("%%EOF"));
@@ -212,7 +226,7 @@ private slots:
     void defaultOutputFile()
     {
         QTemporaryDir cwd;
-        const CliResult r = runSestava({u"export"_s, demoTemplate(u"stitky.sestava"_s)}, cwd.path());
+        const CliResult r = runSestava({u"export"_s, demoFile(u"stitky.sestava"_s)}, cwd.path());
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(QDir(cwd.path()).entryList(QDir::Files), QStringList{u"stitky.pdf"_s});
     }
@@ -220,10 +234,29 @@ private slots:
     void outputError()
     {
         const QString target = m_out.filePath(u"neni/slozka/vystup.pdf"_s);
-        const CliResult r = runSestava({u"export"_s, demoTemplate(u"stitky.sestava"_s), u"-o"_s, target});
+        const CliResult r = runSestava({u"export"_s, demoFile(u"stitky.sestava"_s), u"-o"_s, target});
         QCOMPARE(r.exitCode, 5);
         QVERIFY2(r.err.contains(u"vystup.pdf"_s), qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(m_out.filePath(u"neni"_s)));
+    }
+
+    // Ctrl+C or a SIGTERM stops the run and leaves no file, not even a temporary one.
+    void interruptedExportLeavesNothing()
+    {
+        QTemporaryDir cwd;
+        QProcess p;
+        p.setWorkingDirectory(cwd.path());
+        p.start(sestavaProgram(), {u"export"_s, QStringLiteral(SESTAVA_TEST_DATA) + u"/endless.sestava"_s,
+                                   u"-o"_s, u"nekonecna.pdf"_s});
+        QVERIFY(p.waitForStarted());
+        QTest::qWait(700);
+        QCOMPARE(p.state(), QProcess::Running);
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 130);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(u"Přerušeno"_s));
+        QVERIFY(QDir(cwd.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
     void checkDemoReports_data()
@@ -235,7 +268,7 @@ private slots:
     void checkDemoReports()
     {
         QFETCH(QString, file);
-        const CliResult r = runSestava({u"check"_s, demoTemplate(file)});
+        const CliResult r = runSestava({u"check"_s, demoFile(file)});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY2(!r.err.contains(u"varování"_s), qPrintable(r.err));
         QVERIFY(r.err.contains(u"je v pořádku"_s));
@@ -263,7 +296,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QStringList, parameters);
-        QStringList arguments{u"dump"_s, demoTemplate(file)};
+        QStringList arguments{u"dump"_s, demoFile(file)};
         sestava::FillOptions options;
         for (const QString& p : parameters) {
             arguments << u"-p"_s << p;
@@ -274,7 +307,7 @@ private slots:
 
         sestava::Report report;
         sestava::Diagnostics diagnostics;
-        QVERIFY(sestava::io::loadReport(report, demoTemplate(file), diagnostics));
+        QVERIFY(sestava::io::loadReport(report, demoFile(file), diagnostics));
         options.templateFolder = demoFolder();
         sestava::page::PreparedReport prepared;
         QVERIFY2(sestava::fillReport(report, options, prepared, diagnostics), qPrintable(diagnostics.toString()));
