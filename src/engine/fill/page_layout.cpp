@@ -60,13 +60,14 @@ BandOutput* PageLayout::fillFixed(const BandPlan& plan)
     return &out;
 }
 
-double PageLayout::putFixed(const BandPlan& plan, QPointF origin)
+double PageLayout::putFixed(const BandPlan& plan, QPointF origin, bool reprint)
 {
     BandOutput* out = fillFixed(plan);
     if (!out)
         return 0.0;
     putBand(*out, origin, m_page.items);
-    m_run.addOutline(plan, currentPage(), origin.y());
+    if (!reprint)
+        m_run.addOutline(plan, currentPage(), origin.y());
     m_run.callHandler(plan.band->onAfterPrint, *plan.band);
     return out->height;
 }
@@ -109,7 +110,7 @@ void PageLayout::openColumn(std::size_t reprints)
     if (m_plan.columnHeader)
         m_y += putFixed(*m_plan.columnHeader, QPointF(columnX(), m_y));
     for (std::size_t i = 0; i < reprints && i < m_reprints.size(); ++i)
-        m_y += putFixed(*m_reprints[i], QPointF(columnX(), m_y));
+        m_y += putFixed(*m_reprints[i], QPointF(columnX(), m_y), true);
 }
 
 void PageLayout::closeColumn()
@@ -165,6 +166,7 @@ void PageLayout::breakColumn(double pendingHeight)
     const Keep from = carry ? m_keeps[moving] : Keep();
     const double fromX = columnX();
     const double carriedHeight = carry ? m_y - from.y : 0.0;
+    const std::size_t outlineCarried = m_run.outline.size();
     if (carry) {
         auto first = m_page.items.begin() + std::ptrdiff_t(from.item);
         carried.assign(std::make_move_iterator(first), std::make_move_iterator(m_page.items.end()));
@@ -196,7 +198,7 @@ void PageLayout::breakColumn(double pendingHeight)
         k.y += delta.y();
         k.moved = true;
     }
-    for (std::size_t i = from.outline; i < m_run.outline.size(); ++i) {
+    for (std::size_t i = from.outline; i < outlineCarried; ++i) {
         m_run.outline[i].page = currentPage();
         m_run.outline[i].y += delta.y();
     }

@@ -83,7 +83,8 @@ private:
     // nullptr when it is hidden for the current row.
     BandOutput* fillFixed(const BandPlan& plan);
     // Fills and puts it at `origin` without any break; returns its height.
-    double putFixed(const BandPlan& plan, QPointF origin);
+    // A reprinted header adds no second outline entry.
+    double putFixed(const BandPlan& plan, QPointF origin, bool reprint = false);
     void putFlow(BandOutput& band, QPointF origin);
     void startLabels(const BandPlan& plan);
     bool footerPrints(bool last) const;

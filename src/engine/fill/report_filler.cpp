@@ -5,6 +5,7 @@
 #include "fill/data_walker.h"
 #include "fill/fill_run.h"
 #include "fill/property_snapshot.h"
+#include "model/data_items.h"
 #include "model/report.h"
 #include "model/report_page.h"
 
@@ -51,6 +52,8 @@ struct DataHost {
     DataHost(const Report& report, const QString& folder, const FillOptions& options)
         : environment(report, folder, options.passwords, [this](const QString& text) { return resolve(text); })
     {
+        for (const auto& [name, makeSource] : options.hostDataSets)
+            environment.registerHostDataSet(name, makeSource());
     }
     QString resolve(const QString& text) const
     {
@@ -63,6 +66,28 @@ struct DataHost {
     script::ScriptEngine* script = nullptr;
     Diagnostics* diagnostics = nullptr;
 };
+
+// A host may keep templates from opening databases of their own.
+bool connectionsAllowed(const Report& report, const FillOptions& options, Diagnostics& diagnostics)
+{
+    if (options.allowConnections)
+        return true;
+    const std::vector<Connection*> connections = report.data()->connections();
+    for (const Connection* connection : connections) {
+        Diagnostic d;
+        d.kind = FaultKind::Data;
+        d.message = QStringLiteral("Připojení k databázi „%1“ nelze otevřít: program, který sestavu spouští, šablonám "
+                                   "vlastní připojení k databázím nedovoluje. Použijte data, která program nabízí, "
+                                   "nebo sestavu spusťte v programu, který připojení dovoluje.")
+                        .arg(connection->name());
+        d.object = connection->name();
+        d.file = report.fileName();
+        d.line = connection->sourcePosition().line;
+        d.column = connection->sourcePosition().column;
+        diagnostics.add(std::move(d));
+    }
+    return connections.empty();
+}
 
 // One compile-and-fill pass.
 class Pass {
@@ -149,7 +174,7 @@ void Pass::evaluateVariables()
 
 bool Pass::compile()
 {
-    if (!m_data.environment.prepare(m_diagnostics))
+    if (!connectionsAllowed(m_report, m_options, m_diagnostics) || !m_data.environment.prepare(m_diagnostics))
         return false;
     setVariables();
     exposeItems();

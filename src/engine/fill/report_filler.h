@@ -13,12 +13,16 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace sestava {
 
 class Report;
 
 namespace data {
+class DataSource;
 class PasswordProvider;
 }
 
@@ -33,6 +37,12 @@ struct FillOptions {
     std::atomic<bool>* cancel = nullptr;
     // Called after each finished page with the number of pages so far.
     std::function<void(int pages)> progress;
+    // Data sets the host program offers by name; the fill asks each factory
+    // for a fresh source, on the fill's own thread.
+    std::vector<std::pair<QString, std::function<std::unique_ptr<data::DataSource>()>>> hostDataSets;
+    // False when the host lets templates open no database connections of
+    // their own: a template that has one then fails with a diagnostic.
+    bool allowConnections = true;
 };
 
 // Compiles every expression and script of the report without reading data
