@@ -53,4 +53,9 @@ bool stderrIsTerminal()
     return SESTAVA_ISATTY(2) != 0;
 }
 
+bool stdoutIsTerminal()
+{
+    return SESTAVA_ISATTY(1) != 0;
+}
+
 } // namespace sestava::cli

@@ -20,5 +20,6 @@ bool writeStdout(const QByteArray& bytes);
 // Opens stdout as a device for binary output.
 bool openStdout(QFile& file);
 bool stderrIsTerminal();
+bool stdoutIsTerminal();
 
 } // namespace sestava::cli

@@ -124,6 +124,11 @@ int runExport(const QStringList& arguments)
                                                       : defaultOutput(command.templatePath());
     if (output.isEmpty())
         return usageError(spec.name, u"Volba -o chce název souboru, nebo „-“ pro standardní výstup."_s);
+    if (output == u"-" && stdoutIsTerminal())
+        return usageError(spec.name, u"PDF nelze vypsat na terminál: přesměrujte výstup (> soubor.pdf), "
+                                     "nebo zadejte soubor volbou -o."_s);
+    if (output != u"-" && QFileInfo(output).absoluteFilePath() == QFileInfo(command.templatePath()).absoluteFilePath())
+        return usageError(spec.name, u"Výstup „"_s + output + u"“ je sama šablona; zvolte jiný soubor."_s);
 
     ReportRun run;
     if (const int code = run.load(command.templatePath(), command.parameters()))

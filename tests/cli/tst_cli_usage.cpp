@@ -49,6 +49,20 @@ private slots:
         QVERIFY(QDir(folder.path()).isEmpty());
     }
 
+    // A slip of -o must not overwrite the template with the PDF.
+    void outputOntoTemplate()
+    {
+        QTemporaryDir folder;
+        const QString copy = folder.filePath(u"zakaznici.sestava"_s);
+        QVERIFY(QFile::copy(demoTemplate(), copy));
+        const CliResult r = runSestava({u"export"_s, u"zakaznici.sestava"_s, u"-o"_s, copy}, folder.path());
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(u"je sama šablona"_s), qPrintable(r.err));
+        QFile original(demoTemplate()), kept(copy);
+        QVERIFY(original.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), original.readAll());
+    }
+
     void help_data()
     {
         QTest::addColumn<QStringList>("arguments");
