@@ -1,0 +1,297 @@
+#include "cups/cups_server.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace sestava::testing {
+
+namespace {
+
+constexpr int startTimeoutMs = 5'000;
+constexpr int toolTimeoutMs = 10'000;
+constexpr int pollIntervalMs = 20;
+
+// pdftopdf turns the job into the printer's PDF; it is the only filter the
+// queue needs.
+const QString pdfFilter = QStringLiteral("/usr/lib/cups/filter/pdftopdf");
+
+// cupsd and lpadmin live in sbin, which a normal user's PATH often lacks.
+QString findProgram(const QString& name)
+{
+    QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+    return path;
+}
+
+// A queue that is not raw: a raw queue with a file: device runs neither a
+// filter nor a backend, so nothing would be written. "-" after PDF means the
+// printer takes the PDF that pdftopdf makes as it is.
+const char pdfPrinterDescription[] = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "TESTPDF.PPD"
+*Manufacturer: "Sestava"
+*Product: "(Test PDF)"
+*ModelName: "Sestava test PDF file"
+*ShortNickName: "Sestava test PDF file"
+*NickName: "Sestava test PDF file"
+*PSVersion: "(3010.000) 0"
+*ColorDevice: True
+*cupsVersion: 2.4
+*cupsFilter: "application/vnd.cups-pdf 0 -"
+*OpenUI *PageSize: PickOne
+*DefaultPageSize: A4
+*PageSize A4: ""
+*PageSize A5: ""
+*CloseUI: *PageSize
+*DefaultPageRegion: A4
+*PageRegion A4: ""
+*PageRegion A5: ""
+*DefaultImageableArea: A4
+*ImageableArea A4: "0 0 595 842"
+*ImageableArea A5: "0 0 420 595"
+*DefaultPaperDimension: A4
+*PaperDimension A4: "595 842"
+*PaperDimension A5: "420 595"
+)ppd";
+
+bool writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
+}
+
+bool acceptsConnections(const QString& socketPath)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+} // namespace
+
+CupsServer::CupsServer()
+    : m_dir(QDir::tempPath() + QStringLiteral("/sestava-cups-XXXXXX"))
+{
+}
+
+CupsServer::~CupsServer()
+{
+    stop();
+}
+
+QString CupsServer::missingPrograms()
+{
+    QStringList missing;
+    if (findProgram(QStringLiteral("cupsd")).isEmpty())
+        missing << QStringLiteral("cupsd (package cups-daemon)");
+    if (findProgram(QStringLiteral("lpadmin")).isEmpty() || findProgram(QStringLiteral("lpstat")).isEmpty())
+        missing << QStringLiteral("lpadmin, lpstat (package cups-client)");
+    if (!QFileInfo(pdfFilter).isExecutable())
+        missing << pdfFilter + QStringLiteral(" (package cups-filters-core-drivers)");
+    return missing.isEmpty() ? QString() : QStringLiteral("not installed: ") + missing.join(QStringLiteral(", "));
+}
+
+QString CupsServer::address() const
+{
+    return m_dir.filePath(QStringLiteral("cups.sock"));
+}
+
+QString CupsServer::outputFile(const QString& queue) const
+{
+    return m_dir.filePath(QStringLiteral("out/") + queue + QStringLiteral(".pdf"));
+}
+
+bool CupsServer::writeConfiguration()
+{
+    for (const char* sub : {"spool/tmp", "cache", "state", "log", "out"}) {
+        if (!QDir(m_dir.path()).mkpath(QString::fromLatin1(sub))) {
+            m_error = QStringLiteral("cannot create ") + m_dir.filePath(QString::fromLatin1(sub));
+            return false;
+        }
+    }
+    const QString daemonConfig = QStringLiteral(
+                                     "Listen %1\n"
+                                     "Browsing No\n"
+                                     "WebInterface No\n"
+                                     "LogLevel warn\n"
+                                     "DefaultAuthType None\n"
+                                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                     "<Policy default>\n"
+                                     "  JobPrivateAccess default\n  JobPrivateValues default\n"
+                                     "  SubscriptionPrivateAccess default\n  SubscriptionPrivateValues default\n"
+                                     "  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+                                     "</Policy>\n")
+                                     .arg(address());
+    // Every folder the server writes to is ours; FileDevice lets a queue
+    // print into a file.
+    const QString filesConfig = QStringLiteral(
+                                    "ServerRoot %1\n"
+                                    "RequestRoot %1/spool\n"
+                                    "TempDir %1/spool/tmp\n"
+                                    "CacheDir %1/cache\n"
+                                    "StateDir %1/state\n"
+                                    "AccessLog %1/log/access_log\n"
+                                    "ErrorLog %1/log/error_log\n"
+                                    "PageLog %1/log/page_log\n"
+                                    "Printcap %1/printcap\n"
+                                    "FileDevice Yes\n")
+                                    .arg(m_dir.path());
+    if (!writeFile(m_dir.filePath(QStringLiteral("cupsd.conf")), daemonConfig.toUtf8())
+        || !writeFile(m_dir.filePath(QStringLiteral("cups-files.conf")), filesConfig.toUtf8())
+        || !writeFile(m_dir.filePath(QStringLiteral("pdf.ppd")), QByteArray(pdfPrinterDescription))) {
+        m_error = QStringLiteral("cannot write the server configuration in ") + m_dir.path();
+        return false;
+    }
+    return true;
+}
+
+bool CupsServer::start()
+{
+    if (m_daemon.state() != QProcess::NotRunning)
+        return true;
+    const QString missing = missingPrograms();
+    if (!missing.isEmpty()) {
+        m_error = missing;
+        return false;
+    }
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("cannot create a temporary folder: ") + m_dir.errorString();
+        return false;
+    }
+    if (QFile::encodeName(address()).size() >= int(sizeof(sockaddr_un::sun_path))) {
+        m_error = QStringLiteral("the socket path is too long for a unix socket: ") + address();
+        return false;
+    }
+    if (!writeConfiguration())
+        return false;
+    m_daemon.setProgram(findProgram(QStringLiteral("cupsd")));
+    m_daemon.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), m_dir.filePath(QStringLiteral("cupsd.conf")),
+                           QStringLiteral("-s"), m_dir.filePath(QStringLiteral("cups-files.conf"))});
+    m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+    m_daemon.setStandardOutputFile(m_dir.filePath(QStringLiteral("log/cupsd.out")));
+    m_daemon.start();
+    if (!m_daemon.waitForStarted(startTimeoutMs)) {
+        m_error = QStringLiteral("cupsd: ") + m_daemon.errorString();
+        return false;
+    }
+    return waitUntilListening();
+}
+
+bool CupsServer::waitUntilListening()
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!acceptsConnections(address())) {
+        if (m_daemon.state() == QProcess::NotRunning) {
+            QFile output(m_dir.filePath(QStringLiteral("log/cupsd.out")));
+            output.open(QIODevice::ReadOnly);
+            m_error = QStringLiteral("cupsd exited with code %1: %2\n%3")
+                          .arg(m_daemon.exitCode())
+                          .arg(QString::fromLocal8Bit(output.readAll()), logTail());
+            return false;
+        }
+        if (elapsed.elapsed() > startTimeoutMs) {
+            m_error = QStringLiteral("cupsd does not accept connections on %1\n%2").arg(address(), logTail());
+            stop();
+            return false;
+        }
+        QThread::msleep(pollIntervalMs);
+    }
+    return true;
+}
+
+bool CupsServer::addPdfQueue(const QString& name)
+{
+    return runClient(QStringLiteral("lpadmin"),
+                     {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                      QStringLiteral("file://") + outputFile(name), QStringLiteral("-P"),
+                      m_dir.filePath(QStringLiteral("pdf.ppd"))});
+}
+
+bool CupsServer::waitUntilIdle(int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QString queued;
+    while (runClient(QStringLiteral("lpstat"), {QStringLiteral("-o")}, &queued)) {
+        if (queued.trimmed().isEmpty())
+            return true;
+        if (elapsed.elapsed() > timeoutMs) {
+            m_error = QStringLiteral("jobs still queued after %1 ms:\n%2\n%3").arg(timeoutMs).arg(queued, logTail());
+            return false;
+        }
+        QThread::msleep(pollIntervalMs);
+    }
+    return false;
+}
+
+bool CupsServer::runClient(const QString& tool, const QStringList& arguments, QString* output)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), address());
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
+    process.start(findProgram(tool), arguments);
+    if (!process.waitForStarted(toolTimeoutMs)) {
+        m_error = tool + QStringLiteral(": ") + process.errorString();
+        return false;
+    }
+    if (!process.waitForFinished(toolTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        m_error = tool + QStringLiteral(": did not finish in time");
+        return false;
+    }
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        m_error = tool + QStringLiteral(" failed: ") + out + QString::fromLocal8Bit(process.readAllStandardError())
+                  + QLatin1Char('\n') + logTail();
+        return false;
+    }
+    if (output)
+        *output = out;
+    return true;
+}
+
+QString CupsServer::logTail() const
+{
+    QFile log(m_dir.filePath(QStringLiteral("log/error_log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no server log)");
+    return QStringLiteral("server log:\n") + QString::fromLocal8Bit(log.readAll().right(3000));
+}
+
+void CupsServer::stop()
+{
+    if (m_daemon.state() == QProcess::NotRunning)
+        return;
+    m_daemon.terminate();
+    if (!m_daemon.waitForFinished(startTimeoutMs)) {
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+}
+
+} // namespace sestava::testing
