@@ -128,7 +128,8 @@ bool DataWalker::nextRow(Cursor& cursor)
 
 void DataWalker::printRow(const BandPlan& data)
 {
-    const int keep = data.band->keepTogether ? m_layout.beginKeep() : 0;
+    // Label rows sit side by side: they are never moved as a block.
+    const int keep = data.band->keepTogether && data.band->columns <= 1 ? m_layout.beginKeep() : 0;
     m_run.aggregates.accumulate(data.feed, m_run.script);
     printBand(data);
     m_run.aggregates.accumulate(data.feedPlaced, m_run.script);

@@ -60,16 +60,25 @@ BandOutput* PageLayout::fillFixed(const BandPlan& plan)
     return &out;
 }
 
-double PageLayout::putFixed(const BandPlan& plan, QPointF origin, bool reprint)
+std::optional<double> PageLayout::putFixed(const BandPlan& plan, QPointF origin, bool reprint)
 {
     BandOutput* out = fillFixed(plan);
     if (!out)
-        return 0.0;
+        return std::nullopt;
     putBand(*out, origin, m_page.items);
     if (!reprint)
         m_run.addOutline(plan, currentPage(), origin.y());
     m_run.callHandler(plan.band->onAfterPrint, *plan.band);
     return out->height;
+}
+
+double PageLayout::putFixedWithChild(const BandPlan& plan)
+{
+    const std::optional<double> height = putFixed(plan, QPointF(m_area.left(), m_y));
+    // A hidden band hides its child too.
+    if (!height || !plan.child)
+        return height.value_or(0.0);
+    return *height + putFixed(*plan.child, QPointF(m_area.left(), m_y + *height)).value_or(0.0);
 }
 
 void PageLayout::begin()
@@ -86,11 +95,11 @@ void PageLayout::openPage(std::size_t reprints)
     m_y = m_area.top();
     m_pageUsed = false;
     if (m_firstPage && m_plan.title)
-        m_y += putFixed(*m_plan.title, QPointF(m_area.left(), m_y));
+        m_y += putFixedWithChild(*m_plan.title);
     m_headerBegin = m_headerEnd = m_page.items.size();
     const BandPlan* header = m_plan.pageHeader;
     if (header && (!m_firstPage || header->band->printOnFirstPage)) {
-        m_y += putFixed(*header, QPointF(m_area.left(), m_y));
+        m_y += putFixedWithChild(*header);
         m_headerEnd = m_page.items.size();
     }
     m_bottom = m_area.bottom();
@@ -108,9 +117,9 @@ void PageLayout::openColumn(std::size_t reprints)
     m_y = m_columnTop;
     m_columnUsed = false;
     if (m_plan.columnHeader)
-        m_y += putFixed(*m_plan.columnHeader, QPointF(columnX(), m_y));
+        m_y += putFixed(*m_plan.columnHeader, QPointF(columnX(), m_y)).value_or(0.0);
     for (std::size_t i = 0; i < reprints && i < m_reprints.size(); ++i)
-        m_y += putFixed(*m_reprints[i], QPointF(columnX(), m_y), true);
+        m_y += putFixed(*m_reprints[i], QPointF(columnX(), m_y), true).value_or(0.0);
 }
 
 void PageLayout::closeColumn()

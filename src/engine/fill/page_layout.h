@@ -8,6 +8,7 @@
 
 #include <QRectF>
 
+#include <optional>
 #include <vector>
 
 namespace sestava {
@@ -82,9 +83,11 @@ private:
     // Fills a page-level band (or a reprinted header) into its output;
     // nullptr when it is hidden for the current row.
     BandOutput* fillFixed(const BandPlan& plan);
-    // Fills and puts it at `origin` without any break; returns its height.
-    // A reprinted header adds no second outline entry.
-    double putFixed(const BandPlan& plan, QPointF origin, bool reprint = false);
+    // Fills and puts it at `origin` without any break; returns its height,
+    // nullopt when hidden. A reprinted header adds no second outline entry.
+    std::optional<double> putFixed(const BandPlan& plan, QPointF origin, bool reprint = false);
+    // The title or page header at the top of the page, with its child band.
+    double putFixedWithChild(const BandPlan& plan);
     void putFlow(BandOutput& band, QPointF origin);
     void startLabels(const BandPlan& plan);
     bool footerPrints(bool last) const;
