@@ -117,7 +117,8 @@ private slots:
 
         for (const PictureObject* p : {fromFile.get(), fromSubfolderPath.get(), embedded.get(), fromExpression.get(),
                                        fromBytes.get()}) {
-            const auto images = itemsOf<page::ImageItem>(f.fill(*p));
+            const ObjectOutput out = f.fill(*p);
+            const auto images = itemsOf<page::ImageItem>(out);
             QCOMPARE(images.size(), std::size_t(1));
             QCOMPARE(images.front()->image, page::ImageId(0));
         }
