@@ -109,6 +109,8 @@ void TextFiller::compile(FillCompiler& compiler)
     m_highlightLook = highlightLook(m_text, m_look);
     m_lastText.clear();
     m_lastPage = -1;
+    m_previousValue.clear();
+    m_memo.reset();
 }
 
 QString TextFiller::evaluate(script::ScriptEngine& script, bool deferred)
@@ -191,6 +193,25 @@ void TextFiller::fill(FillContext& context, ObjectOutput& out)
         return;
     }
 
+    // A value that prints again with the same look (a column repeating its
+    // value row after row) reuses the layout made for it the last time.
+    const bool repeated = value == m_previousValue && highlighted == m_previousHighlighted;
+    if (!repeated || !m_memo) {
+        const bool keep = repeated; // seen twice in a row: likely to repeat again
+        m_previousValue = value;
+        m_previousHighlighted = highlighted;
+        m_memo.reset();
+        Layout layout = layOut(std::move(value), look, prepared);
+        if (keep)
+            m_memo = layout;
+        addItems(std::move(layout), look, framed, context, out);
+    } else {
+        addItems(*m_memo, look, framed, context, out);
+    }
+}
+
+TextFiller::Layout TextFiller::layOut(QString value, const TextLook& look, page::PreparedReport& prepared)
+{
     text::Span base;
     base.font = look.font;
     base.color = look.color.rgba();
@@ -203,12 +224,14 @@ void TextFiller::fill(FillContext& context, ObjectOutput& out)
         m_spans.push_back(std::move(base));
     }
 
+    const QRectF design = m_text.geometry();
     const int rotation = normalizedRotation(m_text.rotation);
     const bool sideways = rotation == 90 || rotation == 270;
-    QSizeF frame = sideways ? design.size().transposed() : design.size();
+    const QSizeF frame = sideways ? design.size().transposed() : design.size();
     text::LayoutSpec spec = layoutSpec(frame);
-    text::LaidOutText laid = text::layoutText(m_spans, spec, prepared);
-    QRectF box = design;
+    Layout layout{design, text::layoutText(m_spans, spec, prepared)};
+    text::LaidOutText& laid = layout.laid;
+    QRectF& box = layout.box;
 
     if (m_text.autoWidth && !sideways) {
         const double w = laid.contentWidth;
@@ -236,6 +259,14 @@ void TextFiller::fill(FillContext& context, ObjectOutput& out)
         box.setHeight(h);
     }
     clipLines(laid, sideways ? box.width() : box.height());
+    return layout;
+}
+
+void TextFiller::addItems(Layout layout, const TextLook& look, bool framed, FillContext& context, ObjectOutput& out) const
+{
+    const QRectF& box = layout.box;
+    text::LaidOutText& laid = layout.laid;
+    const int rotation = normalizedRotation(m_text.rotation);
     out.box = box;
     if (rotation == 0 && laid.lineBottoms.size() > 1)
         out.splitPoints.assign(laid.lineBottoms.begin(), laid.lineBottoms.end() - 1);

@@ -8,6 +8,8 @@
 #include "script/display_format.h"
 #include "text/text_layout.h"
 
+#include <optional>
+
 namespace sestava {
 
 class TextObject;
@@ -20,7 +22,14 @@ public:
     void split(ObjectOutput& out, double at, ObjectOutput& rest) const override;
 
 private:
+    struct Layout {
+        QRectF box;
+        text::LaidOutText laid;
+    };
+
     void compile(FillCompiler& compiler);
+    Layout layOut(QString value, const TextLook& look, page::PreparedReport& prepared);
+    void addItems(Layout layout, const TextLook& look, bool framed, FillContext& context, ObjectOutput& out) const;
     QString evaluate(script::ScriptEngine& script, bool deferred);
     bool isDeferrable() const;
     text::LayoutSpec layoutSpec(const QSizeF& frame) const;
@@ -41,6 +50,10 @@ private:
     // Suppressing repeated values: the last text printed and its page.
     QString m_lastText;
     int m_lastPage = -1;
+    // The previous row's value, and its layout once it repeats.
+    QString m_previousValue;
+    bool m_previousHighlighted = false;
+    std::optional<Layout> m_memo;
 };
 
 } // namespace sestava
