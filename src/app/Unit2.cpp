@@ -4,6 +4,9 @@
 #include "app/fce_import_so.h"
 #include "app/standard_error_report.h"
 #include "app/window_fonts.h"
+#include "rep/rep_data_components.h"
+#include "rep/rep_pdf_export.h"
+#include "rep/rep_report.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <QStyle>
 
 using namespace Qt::StringLiterals;
+using namespace sestava::rep;
 
 namespace stitkar2 {
 namespace {
@@ -53,6 +57,7 @@ TForm1::TForm1(const QString &programFolder, QWidget *parent)
     setPalette(colours);
 
     buildMenuBar();
+    createReportComponents();
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(u"OpenDialog1"_s);
@@ -60,6 +65,12 @@ TForm1::TForm1(const QString &programFolder, QWidget *parent)
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name need not exist: the designer then opens on an empty report.
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
+
+    repDBDataset1 = new TrepDBDataset(this);
+    repDBDataset1->setObjectName(u"repDBDataset1"_s);
+    repDBDataset1->UserName = u"repDBDataset1"_s;
+    repDBDataset1->CloseDataSource = false;
+    repDBDataset1->BCDToCurrency = false;
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     setGeometry(screen ? QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, clientSize, screen->availableGeometry())
@@ -115,6 +126,44 @@ void TForm1::buildMenuBar()
     }
 }
 
+// The window's stored settings of the report engine's components.
+void TForm1::createReportComponents()
+{
+    repReport1 = new TrepReport(this);
+    repReport1->setObjectName(u"repReport1"_s);
+    repReport1->IniFile = u"\\Software\\Sestava"_s;
+    repReport1->PreviewOptions.Buttons = sestava::preview::AllButtons;
+    repReport1->PreviewOptions.Zoom = 1.0;
+
+    repUserDataSet1 = new TrepUserDataSet(this);
+    repUserDataSet1->setObjectName(u"repUserDataSet1"_s);
+    repUserDataSet1->UserName = u"repUserDataSet1"_s;
+
+    repSQLComponents1 = new TrepSQLComponents(this);
+    repSQLComponents1->setObjectName(u"repSQLComponents1"_s);
+
+    repPDFExport1 = new TrepPDFExport(this);
+    repPDFExport1->setObjectName(u"repPDFExport1"_s);
+    repPDFExport1->UseFileCache = true;
+    repPDFExport1->ShowProgress = true;
+    repPDFExport1->OverwritePrompt = false;
+    repPDFExport1->DataOnly = false;
+    repPDFExport1->PrintOptimized = false;
+    repPDFExport1->Outline = false;
+    repPDFExport1->Background = false;
+    repPDFExport1->HTMLTags = true;
+    repPDFExport1->Quality = 95;
+    repPDFExport1->Author = u"Sestava"_s;
+    repPDFExport1->Subject = u"Sestava PDF export"_s;
+    repPDFExport1->ProtectionFlags = {.print = true, .modify = true, .copy = true, .annotate = true};
+    repPDFExport1->HideToolbar = false;
+    repPDFExport1->HideMenubar = false;
+    repPDFExport1->HideWindowUI = false;
+    repPDFExport1->FitWindow = false;
+    repPDFExport1->CenterWindow = false;
+    repPDFExport1->PrintScaling = false;
+}
+
 void TForm1::addPrintAction(int tag, const QString &caption)
 {
     auto *action = new QAction(caption, this);
@@ -153,7 +202,8 @@ void TForm1::spustsestavu(const QAction *Sender)
                               u"Soubor s tiskovou sestavou nenalezen "_s + QDir::toNativeSeparators(path) + u'!');
         return;
     }
-    emit reportRequested(path);
+    repReport1->LoadFromFile(path, false);
+    repReport1->ShowReport(true);
 }
 
 void TForm1::upravitsestavuaExecute()

@@ -8,10 +8,19 @@ class QAction;
 class QFileDialog;
 class QMenu;
 
+namespace sestava::rep {
+class TrepDBDataset;
+class TrepPDFExport;
+class TrepReport;
+class TrepSQLComponents;
+class TrepUserDataSet;
+} // namespace sestava::rep
+
 namespace stitkar2 {
 
 // The program's only window: the edit menu and the print menu built from the
-// report catalogue of programFolder + "sestavy".
+// report catalogue of programFolder + "sestavy", and the report engine's
+// components, which print what the menu picks.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -20,13 +29,12 @@ public:
     explicit TForm1(const QString &programFolder = defaultProgramFolder(), QWidget *parent = nullptr);
 
 signals:
-    // A print item's template exists at path and is to be shown as a report.
-    void reportRequested(const QString &path);
     // The user chose path in the open dialog to edit it as a template.
     void designRequested(const QString &path);
 
 private:
     void buildMenuBar();
+    void createReportComponents();
     void addPrintAction(int tag, const QString &caption);
 
     void FormCreate();
@@ -38,7 +46,12 @@ private:
     QMenu *printMenu_ = nullptr;
     QAction *upravitsestavua = nullptr;
     QAction *upravitkonfiguracia = nullptr;
+    sestava::rep::TrepReport *repReport1 = nullptr;
+    sestava::rep::TrepUserDataSet *repUserDataSet1 = nullptr;
+    sestava::rep::TrepSQLComponents *repSQLComponents1 = nullptr;
+    sestava::rep::TrepPDFExport *repPDFExport1 = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
+    sestava::rep::TrepDBDataset *repDBDataset1 = nullptr;
 };
 
 } // namespace stitkar2

@@ -28,10 +28,10 @@ void ProgramFolder::writeCatalogue(const QByteArray &contents) const
     writeFile(catalogue(), contents);
 }
 
-QString ProgramFolder::addTemplate(const QString &relative) const
+QString ProgramFolder::addTemplate(const QString &relative, const QByteArray &contents) const
 {
     const QString file = path() + u"sestavy/"_s + relative;
-    writeFile(file, "<sestava/>\n");
+    writeFile(file, contents);
     return file;
 }
 

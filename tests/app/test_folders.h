@@ -15,8 +15,8 @@ public:
     QString catalogue() const;
     // Writes the catalogue's bytes exactly as given.
     void writeCatalogue(const QByteArray &contents) const;
-    // Creates an (empty) template at sestavy/<relative>, folders included.
-    QString addTemplate(const QString &relative) const;
+    // Writes a template at sestavy/<relative>, folders included.
+    QString addTemplate(const QString &relative, const QByteArray &contents) const;
 
 private:
     QTemporaryDir dir_;

@@ -1,10 +1,12 @@
-// The main window offscreen: its menus built from the catalogue, the print and
-// edit commands, and the standard error report for an unreadable catalogue.
+// The main window offscreen: its menus built from the catalogue, the print command
+// through the report engine's preview, the edit commands, and the standard error
+// report for an unreadable catalogue.
 #include "app/Unit2.h"
 #include "app/standard_error_report.h"
 
 #include "modal_watcher.h"
 #include "test_folders.h"
+#include "test_reports.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cerrno>
@@ -48,6 +51,19 @@ void runHandlers(TForm1 &form)
     QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
 }
 
+QString peopleDatabase(const ProgramFolder &folder)
+{
+    return folder.path() + u"sestavy/osoby.sqlite"_s;
+}
+
+// Templates titled after their own name, listing the people of the folder's database.
+void addPeopleTemplates(const ProgramFolder &folder, const QStringList &names, int people = 3)
+{
+    writePeopleDatabase(peopleDatabase(folder), people);
+    for (const QString &name : names)
+        folder.addTemplate(name, peopleTemplate(u"Sestava "_s + name, peopleDatabase(folder)));
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -55,6 +71,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void menusFollowCatalogue();
     void printMenuWithoutCatalogue_data();
     void printMenuWithoutCatalogue();
@@ -65,12 +82,20 @@ private slots:
     void printRequest();
     void catalogueChangedAfterStart_data();
     void catalogueChangedAfterStart();
+    void sameItemTwicePreparesAnew();
+    void faultyTemplateIsReportedAndShown();
     void unreadableCatalogueAtStart();
     void catalogueUnreadableAtRequest_data();
     void catalogueUnreadableAtRequest();
     void editTemplate_data();
     void editTemplate();
 };
+
+void TestMainWindow::initTestCase()
+{
+    // Keep the user's own settings of the report engine out of the tests.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestMainWindow::menusFollowCatalogue()
 {
@@ -163,18 +188,17 @@ void TestMainWindow::acceleratorPicksItem()
     QFETCH(QString, templateName);
     const ProgramFolder folder;
     folder.writeCatalogue("&Zákazníci;zakaznici.sestava\r\nDlouhý &text;dlouhy_text.sestava\r\n");
-    folder.addTemplate(u"zakaznici.sestava"_s);
-    folder.addTemplate(u"dlouhy_text.sestava"_s);
+    addPeopleTemplates(folder, {u"zakaznici.sestava"_s, u"dlouhy_text.sestava"_s});
     TForm1 form(folder.path());
-    QSignalSpy requests(&form, &TForm1::reportRequested);
+    const PreviewCatcher previews(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
     QTest::keyClick(&form, Qt::Key_T, Qt::AltModifier);
     QTRY_COMPARE(QApplication::activePopupWidget(), menuNamed(form, u"tisknout"_s));
     QTest::keyClick(QApplication::activePopupWidget(), key);
-    QTRY_COMPARE(requests.size(), 1);
-    QCOMPARE(requests[0][0].toString(), folder.path() + u"sestavy/"_s + templateName);
+    QTRY_COMPARE(previews.shown().size(), 1);
+    QVERIFY(previews.shown()[0].dump.contains(u"\"Sestava "_s + templateName + u'"'));
 }
 
 void TestMainWindow::printRequest_data()
@@ -206,10 +230,9 @@ void TestMainWindow::printRequest()
     QFETCH(bool, found);
     const ProgramFolder folder;
     folder.writeCatalogue(line + "\r\n");
-    for (const QString &name : std::as_const(present))
-        folder.addTemplate(name);
+    addPeopleTemplates(folder, present);
     TForm1 form(folder.path());
-    QSignalSpy requests(&form, &TForm1::reportRequested);
+    const PreviewCatcher previews(form);
     const ModalWatcher watcher;
 
     printItem(form, 0)->trigger();
@@ -218,10 +241,19 @@ void TestMainWindow::printRequest()
     const QString path = folder.path() + u"sestavy/"_s + expectedPath;
     if (found) {
         QVERIFY(watcher.messages().isEmpty());
-        QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests[0][0].toString(), path);
+        QCOMPARE(previews.shown().size(), 1);
+        const PreviewCatcher::Shown &shown = previews.shown().constFirst();
+        QCOMPARE(shown.title, u"Náhled – Sestava "_s + expectedPath);
+        QVERIFY2(shown.dump.contains(u"\"Sestava "_s + expectedPath + u'"'), qPrintable(shown.dump));
+        QVERIFY(shown.dump.contains(u"\"Osoba 3 Šťastná\""_s));
+        // The window's settings: all twelve buttons at 100 %, and its PDF export in the menu.
+        QCOMPARE(shown.zoom, 1.0);
+        QCOMPARE(shown.visibleButtons,
+                 (QStringList{u"print"_s, u"open"_s, u"save"_s, u"export"_s, u"zoom"_s, u"find"_s, u"outline"_s,
+                              u"pageSetup"_s, u"tools"_s, u"edit"_s, u"navigatorAction"_s, u"quickExport"_s}));
+        QCOMPARE(shown.exportFormats, QStringList{u"export_pdf"_s});
     } else {
-        QCOMPARE(requests.size(), 0);
+        QCOMPARE(previews.shown().size(), 0);
         QCOMPARE(watcher.messages().size(), 1);
         const ModalWatcher::Message &message = watcher.messages().constFirst();
         QCOMPARE(message.text, u"Soubor s tiskovou sestavou nenalezen "_s + path + u'!');
@@ -249,10 +281,9 @@ void TestMainWindow::catalogueChangedAfterStart()
     QFETCH(QString, expectedTemplate);
     const ProgramFolder folder;
     folder.writeCatalogue("A;a.sestava\r\nB;b.sestava\r\nC;c.sestava\r\n");
-    for (const QString &name : {u"a.sestava"_s, u"b.sestava"_s, u"c.sestava"_s})
-        folder.addTemplate(name);
+    addPeopleTemplates(folder, {u"a.sestava"_s, u"b.sestava"_s, u"c.sestava"_s});
     TForm1 form(folder.path());
-    QSignalSpy requests(&form, &TForm1::reportRequested);
+    const PreviewCatcher previews(form);
     const ModalWatcher watcher;
 
     folder.writeCatalogue(newCatalogue);
@@ -262,11 +293,58 @@ void TestMainWindow::catalogueChangedAfterStart()
     QVERIFY(watcher.messages().isEmpty());
     QCOMPARE(printItem(form, tag)->text(), QString(QChar(u'A' + tag))); // captions stay as read at start-up
     if (expectedTemplate.isEmpty()) {
-        QCOMPARE(requests.size(), 0);
+        QCOMPARE(previews.shown().size(), 0);
     } else {
-        QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests[0][0].toString(), folder.path() + u"sestavy/"_s + expectedTemplate);
+        QCOMPARE(previews.shown().size(), 1);
+        QCOMPARE(previews.shown()[0].title, u"Náhled – Sestava "_s + expectedTemplate);
     }
+}
+
+void TestMainWindow::sameItemTwicePreparesAnew()
+{
+    const ProgramFolder folder;
+    folder.writeCatalogue("Osoby;osoby.sestava\r\n");
+    addPeopleTemplates(folder, {u"osoby.sestava"_s});
+    TForm1 form(folder.path());
+    const PreviewCatcher previews(form);
+    const ModalWatcher watcher;
+
+    printItem(form, 0)->trigger();
+    runHandlers(form);
+    addPerson(peopleDatabase(folder), u"Žofie Nová"_s);
+    printItem(form, 0)->trigger();
+    runHandlers(form);
+
+    QVERIFY(watcher.messages().isEmpty());
+    QCOMPARE(previews.shown().size(), 2);
+    const PreviewCatcher::Shown &first = previews.shown()[0];
+    const PreviewCatcher::Shown &second = previews.shown()[1];
+    QVERIFY(first.prepared != second.prepared);
+    QVERIFY(!first.dump.contains(u"Žofie Nová"_s));
+    QVERIFY2(second.dump.contains(u"\"Žofie Nová\""_s), qPrintable(second.dump));
+}
+
+void TestMainWindow::faultyTemplateIsReportedAndShown()
+{
+    const ProgramFolder folder;
+    folder.writeCatalogue("Vadná;vadna.sestava\r\n");
+    const QString file = folder.addTemplate(u"vadna.sestava"_s, faultyTemplate());
+    TForm1 form(folder.path());
+    const PreviewCatcher previews(form);
+    const ModalWatcher watcher;
+
+    printItem(form, 0)->trigger();
+    runHandlers(form);
+
+    QCOMPARE(watcher.messages().size(), 1);
+    const ModalWatcher::Message &message = watcher.messages().constFirst();
+    QCOMPARE(message.icon, QMessageBox::Critical);
+    // In Czech, with the file, the line and the object.
+    QVERIFY2(message.text.contains(file + u":5"_s), qPrintable(message.text));
+    QVERIFY2(message.text.contains(u"Nadpis"_s), qPrintable(message.text));
+    QVERIFY2(message.text.contains(u"Nikam"_s), qPrintable(message.text));
+    QCOMPARE(previews.shown().size(), 1);
+    QVERIFY(previews.shown()[0].dump.contains(u"\"Nadpis zůstal\""_s));
 }
 
 void TestMainWindow::unreadableCatalogueAtStart()
@@ -306,9 +384,9 @@ void TestMainWindow::catalogueUnreadableAtRequest()
     QFETCH(QString, kind);
     const ProgramFolder folder;
     folder.writeCatalogue("A;a.sestava\r\n");
-    folder.addTemplate(u"a.sestava"_s);
+    addPeopleTemplates(folder, {u"a.sestava"_s});
     TForm1 form(folder.path());
-    QSignalSpy requests(&form, &TForm1::reportRequested);
+    const PreviewCatcher previews(form);
 
     QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
     QVERIFY(QFile::remove(folder.catalogue()));
@@ -326,7 +404,7 @@ void TestMainWindow::catalogueUnreadableAtRequest()
     printItem(form, 0)->trigger();
     runHandlers(form); // the exception passes through the application's notify()
 
-    QCOMPARE(requests.size(), 0);
+    QCOMPARE(previews.shown().size(), 0);
     QCOMPARE(watcher.messages().size(), 1);
     const ModalWatcher::Message &report = watcher.messages().constFirst();
     QCOMPARE(report.icon, QMessageBox::Critical);
@@ -347,7 +425,7 @@ void TestMainWindow::editTemplate()
 {
     QFETCH(QString, choice);
     const ProgramFolder folder;
-    folder.addTemplate(u"faktura.sestava"_s);
+    addPeopleTemplates(folder, {u"faktura.sestava"_s});
     TForm1 form(folder.path());
     QSignalSpy designs(&form, &TForm1::designRequested);
     const QString chosen = choice.isEmpty() ? QString() : folder.path() + choice;

@@ -4,6 +4,7 @@
 #include "io/report_loader.h"
 #include "model/report_page.h"
 #include "rep/password_prompt.h"
+#include "rep/rep_data_components.h"
 #include "rep/rep_preview_host.h"
 #include "rep/rep_settings.h"
 
@@ -79,6 +80,7 @@ preview::ReportPreparation::Work TrepReport::preparationWork()
     FillOptions options;
     options.variables = Variables;
     options.templateFolder = FileName().isEmpty() ? QDir::currentPath() : QFileInfo(FileName()).absolutePath();
+    applyDataComponents(options);
     auto prompt = std::make_shared<PasswordPrompt>(QApplication::activeWindow());
     const Report* report = m_report.get();
     return [options, prompt, report](page::PreparedReport& out, std::atomic<bool>& cancel,

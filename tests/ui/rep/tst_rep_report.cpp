@@ -1,5 +1,6 @@
 #include "page/page_dump.h"
 #include "preview/page_view.h"
+#include "rep/rep_data_components.h"
 #include "rep/rep_pdf_export.h"
 #include "rep/rep_report.h"
 #include "rep/rep_settings.h"
@@ -92,6 +93,9 @@ private slots:
     void quickExportWritesPdf();
     void settingsStore_data();
     void settingsStore();
+
+private:
+    TrepSQLComponents m_sqlComponents{nullptr}; // the templates connect to their own SQLite file
 };
 
 void TestRepReport::initTestCase()
