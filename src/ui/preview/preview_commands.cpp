@@ -21,6 +21,7 @@ namespace sestava::preview {
 namespace {
 
 const QString preparedFilter = u"Připravené sestavy (*.pripravena)"_s;
+const QString lastFolderKey = u"Preview/LastFolder"_s;
 
 void addOutline(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<page::OutlineEntry>& entries)
 {
@@ -43,10 +44,12 @@ void PreviewWindow::Impl::printReport()
 
 void PreviewWindow::Impl::openReport()
 {
-    const QString path = QFileDialog::getOpenFileName(&window, u"Otevřít připravenou sestavu"_s, QString(),
-                                                      preparedFilter);
+    auto store = host.settings();
+    const QString path = QFileDialog::getOpenFileName(&window, u"Otevřít připravenou sestavu"_s,
+                                                      store->value(lastFolderKey).toString(), preparedFilter);
     if (path.isEmpty())
         return;
+    store->setValue(lastFolderKey, QFileInfo(path).absolutePath());
     QString error;
     std::unique_ptr<page::PreparedReport> opened = page::loadPreparedReport(path, &error);
     if (!opened) {
@@ -62,9 +65,12 @@ void PreviewWindow::Impl::saveReport()
 {
     if (!report)
         return;
-    QString path = QFileDialog::getSaveFileName(&window, u"Uložit připravenou sestavu"_s, QString(), preparedFilter);
+    auto store = host.settings();
+    QString path = QFileDialog::getSaveFileName(&window, u"Uložit připravenou sestavu"_s,
+                                                store->value(lastFolderKey).toString(), preparedFilter);
     if (path.isEmpty())
         return;
+    store->setValue(lastFolderKey, QFileInfo(path).absolutePath());
     if (QFileInfo(path).suffix().isEmpty())
         path += u".pripravena"_s;
     QString error;

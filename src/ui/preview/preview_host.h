@@ -6,9 +6,11 @@
 #include "page/prepared_report.h"
 
 #include <QMarginsF>
+#include <QSettings>
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -46,6 +48,9 @@ public:
     // Applies new settings to the template; the preview then prepares again
     // with the work it was attached with.
     virtual void setPageSettings(const PageSettings& settings) = 0;
+
+    // The engine's user settings store (panes, last folders).
+    virtual std::unique_ptr<QSettings> settings() const = 0;
 };
 
 } // namespace sestava::preview

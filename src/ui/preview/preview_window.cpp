@@ -52,6 +52,7 @@ PreviewWindow::PreviewWindow(PreviewHost& host, const PreviewSettings& settings,
     layout->addWidget(d->splitter, 1);
     layout->addWidget(d->progressRow);
 
+    d->splitter->restoreState(host.settings()->value(u"Preview/Splitter"_s).toByteArray());
     d->view->setZoom(settings.zoom);
     connect(d->view, &PageView::currentPageChanged, this, [this] { d->updateNavigator(); });
     connect(d->view, &PageView::pagePicked, this, [this](int p, QPointF mm) { d->editAt(p, mm); });
@@ -59,7 +60,11 @@ PreviewWindow::PreviewWindow(PreviewHost& host, const PreviewSettings& settings,
     d->view->setFocus();
 }
 
-PreviewWindow::~PreviewWindow() = default;
+PreviewWindow::~PreviewWindow()
+{
+    // The panes' widths are the user's: keep them for the next preview.
+    d->host.settings()->setValue(u"Preview/Splitter"_s, d->splitter->saveState());
+}
 
 std::shared_ptr<page::PreparedReport> PreviewWindow::preparedReport() const { return d->report; }
 int PreviewWindow::currentPage() const { return d->view->currentPage(); }

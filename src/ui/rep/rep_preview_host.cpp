@@ -132,4 +132,9 @@ void RepPreviewHost::setPageSettings(const preview::PageSettings& settings)
     }
 }
 
+std::unique_ptr<QSettings> RepPreviewHost::settings() const
+{
+    return m_report.settings();
+}
+
 } // namespace sestava::rep

@@ -18,6 +18,7 @@ public:
     void quickExport(QWidget* parent, page::PreparedReport& prepared) override;
     preview::PageSettings pageSettings() const override;
     void setPageSettings(const preview::PageSettings& settings) override;
+    std::unique_ptr<QSettings> settings() const override;
 
 private:
     // Asks for the file name (starting in the last export folder) and writes.

@@ -6,6 +6,7 @@
 #include "text/text_layout.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -53,18 +54,24 @@ public:
     }
     void exportReport(QWidget*, page::PreparedReport&, const QString& id) override { exported.append(id); }
     void quickExport(QWidget*, page::PreparedReport&) override { ++quickExports; }
-    PageSettings pageSettings() const override { return settings; }
+    PageSettings pageSettings() const override { return pages; }
     void setPageSettings(const PageSettings& s) override
     {
-        settings = s;
+        pages = s;
         ++pageSetups;
     }
 
+    std::unique_ptr<QSettings> settings() const override
+    {
+        return std::make_unique<QSettings>(store.filePath(QStringLiteral("nastaveni.ini")), QSettings::IniFormat);
+    }
+
+    QTemporaryDir store;
     QList<int> printed;
     QStringList exported;
     int quickExports = 0;
     int pageSetups = 0;
-    PageSettings settings;
+    PageSettings pages;
 };
 
 } // namespace sestava::preview::testing

@@ -232,7 +232,7 @@ void TestPreviewWindow::pageSetupPreparesAgain()
     window.attach(preparation, [&](page::PreparedReport& out, std::atomic<bool>&, Diagnostics&) {
         ++runs;
         // The paper follows the host's page settings, as a fill would.
-        const QSizeF size = host.settings.landscape ? host.settings.paperSize.transposed() : host.settings.paperSize;
+        const QSizeF size = host.pages.landscape ? host.pages.paperSize.transposed() : host.pages.paperSize;
         out.pages().append(textPage(out, QStringLiteral("Strana"), size));
         return true;
     });
@@ -247,7 +247,7 @@ void TestPreviewWindow::pageSetupPreparesAgain()
     window.findChild<QAction*>(QStringLiteral("pageSetup"))->trigger();
     preparation.wait();
     QCOMPARE(host.pageSetups, 1);
-    QCOMPARE(host.settings.paperName, QStringLiteral("A5"));
+    QCOMPARE(host.pages.paperName, QStringLiteral("A5"));
     QCOMPARE(runs.load(), 2);
     QCOMPARE(window.preparedReport()->pages().page(0)->size, QSizeF(210, 148));
 }
@@ -285,6 +285,8 @@ void TestPreviewWindow::saveAndOpenGiveTheSameReport()
     });
     p.action("save")->trigger();
     QVERIFY(QFileInfo::exists(path));
+    // The next open or save starts in the same folder.
+    QCOMPARE(p.host.settings()->value(QStringLiteral("Preview/LastFolder")).toString(), dir.path());
 
     OpenPreview other(numberedReport(1));
     onNextModal<QFileDialog>([&](QFileDialog* d) {
