@@ -7,7 +7,7 @@ namespace sestava {
 
 void FillRun::callHandler(const QString& function, const ReportItem& sender)
 {
-    if (failed || function.trimmed().isEmpty())
+    if (failed || function.isEmpty())
         return;
     if (!script.callHandler(function.trimmed(), sender.name()))
         failed = true;

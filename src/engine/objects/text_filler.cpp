@@ -107,6 +107,8 @@ void TextFiller::compile(FillCompiler& compiler)
     m_url = m_text.url.trimmed().isEmpty() ? -1 : compiler.compile(m_text.url, m_text, "url");
     m_look = textLook(m_text, compiler.style(m_text.style, m_text));
     m_highlightLook = highlightLook(m_text, m_look);
+    m_framed = hasFrameOrFill(m_look.frame, m_look.fill);
+    m_highlightFramed = hasFrameOrFill(m_highlightLook.frame, m_highlightLook.fill);
     m_lastText.clear();
     m_lastPage = -1;
     m_previousValue.clear();
@@ -184,7 +186,7 @@ void TextFiller::fill(FillContext& context, ObjectOutput& out)
     const bool highlighted = m_highlight >= 0 && context.script.evaluateCondition(m_highlight, false);
     const TextLook& look = highlighted ? m_highlightLook : m_look;
     page::PreparedReport& prepared = context.compiler.prepared();
-    const bool framed = hasFrameOrFill(look.frame, look.fill);
+    const bool framed = highlighted ? m_highlightFramed : m_framed;
 
     if (m_deferTotalPages) {
         if (framed)

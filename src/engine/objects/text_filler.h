@@ -46,6 +46,8 @@ private:
     script::ExprId m_url = -1;
     TextLook m_look;
     TextLook m_highlightLook;
+    bool m_framed = false; // frame or fill to print, for each look
+    bool m_highlightFramed = false;
     std::vector<text::Span> m_spans;
     // Suppressing repeated values: the last text printed and its page.
     QString m_lastText;
