@@ -87,7 +87,7 @@ script::CompiledText FillCompiler::compileText(const QString& text, const Report
 ObjectFiller::ObjectFiller(const ReportObject& object)
     : m_object(object)
 {
-    m_watch = QObject::connect(&object, &ReportItem::changed, [this] { m_changed = true; });
+    m_watch = QObject::connect(&object, &ReportItem::changed, [this] { m_changed.store(true, std::memory_order_relaxed); });
 }
 
 ObjectFiller::~ObjectFiller()
@@ -99,9 +99,7 @@ void ObjectFiller::split(ObjectOutput&, double, ObjectOutput&) const {}
 
 bool ObjectFiller::takeChanged()
 {
-    const bool changed = m_changed;
-    m_changed = false;
-    return changed;
+    return m_changed.exchange(false, std::memory_order_relaxed);
 }
 
 } // namespace sestava

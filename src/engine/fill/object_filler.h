@@ -15,6 +15,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 namespace sestava {
@@ -129,7 +130,9 @@ protected:
 private:
     const ReportObject& m_object;
     QMetaObject::Connection m_watch;
-    bool m_changed = false;
+    // Set from whichever thread changed the object (a handler on the fill's
+    // thread, the designer on the GUI thread).
+    std::atomic<bool> m_changed{false};
 };
 
 } // namespace sestava
