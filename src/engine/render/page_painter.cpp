@@ -1,10 +1,10 @@
 #include "render/page_painter.h"
 
+#include "page/item_geometry.h"
 #include "render/stroke_painting.h"
 #include "render/text_painting.h"
 
 #include <QPainterPath>
-#include <QPolygonF>
 
 #include <cmath>
 
@@ -17,35 +17,6 @@ namespace {
 QBrush brushFor(QRgb fill)
 {
     return qAlpha(fill) > 0 ? QBrush(QColor::fromRgba(fill)) : QBrush(Qt::NoBrush);
-}
-
-QPainterPath shapePath(const ShapeItem& item)
-{
-    const QRectF r(QPointF(0, 0), item.box.size());
-    QPainterPath path;
-    switch (item.shape) {
-    case ShapeKind::Rectangle:
-        path.addRect(r);
-        break;
-    case ShapeKind::RoundedRectangle: {
-        const double radius = std::clamp(item.cornerRadius, 0.0, std::min(r.width(), r.height()) / 2.0);
-        path.addRoundedRect(r, radius, radius);
-        break;
-    }
-    case ShapeKind::Ellipse:
-        path.addEllipse(r);
-        break;
-    case ShapeKind::Triangle:
-        path.addPolygon(QPolygonF{r.bottomLeft(), QPointF(r.center().x(), r.top()), r.bottomRight()});
-        path.closeSubpath();
-        break;
-    case ShapeKind::Diamond:
-        path.addPolygon(QPolygonF{QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
-                                  QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())});
-        path.closeSubpath();
-        break;
-    }
-    return path;
 }
 
 class ItemPainter {
@@ -61,15 +32,10 @@ public:
         const QRectF r(QPointF(0, 0), it.box.size());
         if (qAlpha(it.fill) > 0)
             m_p.fillRect(r, QColor::fromRgba(it.fill));
-        // left, top, right, bottom; square ends close the corners
-        const QPointF corners[4][2] = {{r.topLeft(), r.bottomLeft()},
-                                       {r.topLeft(), r.topRight()},
-                                       {r.topRight(), r.bottomRight()},
-                                       {r.bottomLeft(), r.bottomRight()}};
-        for (int side = 0; side < 4; ++side) {
-            const Stroke& s = it.sides[std::size_t(side)];
-            const Qt::PenCapStyle cap = s.style == LineStyle::Solid ? Qt::SquareCap : Qt::FlatCap;
-            detail::strokeLine(m_p, corners[side][0], corners[side][1], s, cap);
+        const std::array<QLineF, 4> sides = frameSides(r);
+        for (std::size_t side = 0; side < 4; ++side) {
+            const Stroke& s = it.sides[side];
+            detail::strokeLine(m_p, sides[side].p1(), sides[side].p2(), s, frameSideCap(s.style));
         }
     }
 
@@ -84,7 +50,7 @@ public:
     void operator()(const ShapeItem& it)
     {
         onBox(it.box);
-        const QPainterPath path = shapePath(it);
+        const QPainterPath path = shapeOutline(it);
         if (qAlpha(it.fill) > 0)
             m_p.fillPath(path, brushFor(it.fill));
         detail::strokePath(m_p, path, it.stroke);

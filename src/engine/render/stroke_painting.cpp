@@ -1,27 +1,15 @@
 #include "render/stroke_painting.h"
 
-#include <QPainterPathStroker>
+#include "page/item_geometry.h"
 
 namespace sestava::render::detail {
 
-namespace {
-Qt::PenStyle qtStyle(page::LineStyle style)
-{
-    switch (style) {
-    case page::LineStyle::Dash: return Qt::DashLine;
-    case page::LineStyle::Dot: return Qt::DotLine;
-    case page::LineStyle::DashDot: return Qt::DashDotLine;
-    case page::LineStyle::DashDotDot: return Qt::DashDotDotLine;
-    case page::LineStyle::Solid:
-    case page::LineStyle::Double: break;
-    }
-    return Qt::SolidLine;
-}
-} // namespace
-
 QPen penFor(const page::Stroke& stroke, Qt::PenCapStyle cap)
 {
-    QPen pen(QColor::fromRgba(stroke.color), stroke.width, qtStyle(stroke.style), cap, Qt::MiterJoin);
+    QPen pen(QColor::fromRgba(stroke.color), stroke.width, Qt::SolidLine, cap, Qt::MiterJoin);
+    const std::span<const double> dashes = page::dashPattern(stroke.style);
+    if (!dashes.empty())
+        pen.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
     return pen;
 }
 
@@ -35,17 +23,7 @@ void strokePath(QPainter& painter, const QPainterPath& path, const page::Stroke&
         painter.drawPath(path);
         return;
     }
-    // Flat ends on both, so the two lines are not joined by a cap at the ends.
-    QPainterPathStroker outer;
-    outer.setWidth(stroke.width);
-    outer.setCapStyle(Qt::FlatCap);
-    outer.setJoinStyle(Qt::MiterJoin);
-    QPainterPathStroker gap;
-    gap.setWidth(stroke.width / 3.0);
-    gap.setCapStyle(Qt::FlatCap);
-    gap.setJoinStyle(Qt::MiterJoin);
-    const QPainterPath band = outer.createStroke(path).subtracted(gap.createStroke(path));
-    painter.fillPath(band, QColor::fromRgba(stroke.color));
+    painter.fillPath(page::doubleLineBand(path, stroke.width), QColor::fromRgba(stroke.color));
 }
 
 void strokeLine(QPainter& painter, QPointF from, QPointF to, const page::Stroke& stroke, Qt::PenCapStyle cap)

@@ -8,11 +8,11 @@
 
 namespace sestava::render::detail {
 
-// A pen for a stroke (not for Double, which strokeShape draws as two lines).
+// A pen for a stroke (not for Double, which strokePath fills as a band).
 QPen penFor(const page::Stroke& stroke, Qt::PenCapStyle cap = Qt::FlatCap);
 
-// Strokes `path` in the current transform; Double gives two lines of a third
-// of the width with a third between them.
+// Strokes `path` in the current transform; Double fills the band of
+// page::doubleLineBand.
 void strokePath(QPainter& painter, const QPainterPath& path, const page::Stroke& stroke,
                 Qt::PenCapStyle cap = Qt::FlatCap);
 

@@ -119,12 +119,11 @@ void ContentStream::setDash(const DashPattern& dash)
     if (m_state.dash == dash)
         return;
     endText();
-    const double values[] = {dash.on1, dash.off1, dash.on2, dash.off2, dash.on3, dash.off3};
     m_out.ch('[');
     for (int i = 0; i < dash.count; ++i) {
         if (i)
             m_out.space();
-        m_out.real(values[i]);
+        m_out.real(dash.lengths[std::size_t(i)]);
     }
     m_out.raw("] 0 d\n");
     m_state.dash = dash;

@@ -8,6 +8,7 @@
 
 #include <QRgb>
 
+#include <array>
 #include <bitset>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,10 @@ private:
     std::bitset<256> m_fill, m_stroke;
 };
 
+// On and off lengths in points, starting with a dash.
 struct DashPattern {
-    double on1 = 0, off1 = 0, on2 = 0, off2 = 0, on3 = 0, off3 = 0; // all 0: solid
-    int count = 0; // numbers in use: 0, 2, 4 or 6
+    std::array<double, 6> lengths{};
+    int count = 0; // lengths in use: 0 (solid), 2, 4 or 6
     friend bool operator==(const DashPattern&, const DashPattern&) = default;
 };
 

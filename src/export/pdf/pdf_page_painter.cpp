@@ -2,63 +2,31 @@
 
 #include "export/pdf/pdf_content.h"
 #include "export/pdf/pdf_images.h"
+#include "page/item_geometry.h"
 
 #include <QPainterPath>
-#include <QPainterPathStroker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sestava::pdf {
 
 namespace {
 
-// Dash patterns in multiples of the line width, as the screen painter draws them.
+// The style's dash pattern for a line `width` points wide.
 DashPattern dashFor(page::LineStyle style, double width)
 {
-    switch (style) {
-    case page::LineStyle::Dash:
-        return {4 * width, 2 * width, 0, 0, 0, 0, 2};
-    case page::LineStyle::Dot:
-        return {1 * width, 2 * width, 0, 0, 0, 0, 2};
-    case page::LineStyle::DashDot:
-        return {4 * width, 2 * width, 1 * width, 2 * width, 0, 0, 4};
-    case page::LineStyle::DashDotDot:
-        return {4 * width, 2 * width, 1 * width, 2 * width, 1 * width, 2 * width, 6};
-    case page::LineStyle::Solid:
-    case page::LineStyle::Double:
-        break;
-    }
-    return {};
+    const std::span<const double> units = page::dashPattern(style);
+    DashPattern dash;
+    dash.count = int(std::min(units.size(), dash.lengths.size()));
+    for (std::size_t i = 0; i < std::size_t(dash.count); ++i)
+        dash.lengths[i] = units[i] * width;
+    return dash;
 }
 
-// The shape's outline relative to its box.
-QPainterPath shapePath(const page::ShapeItem& item)
+Cap capFor(Qt::PenCapStyle cap)
 {
-    const QRectF r(QPointF(0, 0), item.box.size());
-    QPainterPath path;
-    switch (item.shape) {
-    case page::ShapeKind::Rectangle:
-        path.addRect(r);
-        break;
-    case page::ShapeKind::RoundedRectangle: {
-        const double radius = std::clamp(item.cornerRadius, 0.0, std::min(r.width(), r.height()) / 2.0);
-        path.addRoundedRect(r, radius, radius);
-        break;
-    }
-    case page::ShapeKind::Ellipse:
-        path.addEllipse(r);
-        break;
-    case page::ShapeKind::Triangle:
-        path.addPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
-        path.closeSubpath();
-        break;
-    case page::ShapeKind::Diamond:
-        path.addPolygon(QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
-                                   QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}));
-        path.closeSubpath();
-        break;
-    }
-    return path;
+    return cap == Qt::SquareCap ? Cap::Square : Cap::Butt;
 }
 
 } // namespace
@@ -100,15 +68,14 @@ void PagePainter::strokeSegment(QPointF a, QPointF b, const page::Stroke& stroke
         m_out.stroke();
         return;
     }
-    // Two lines of a third of the width each, with a third between them,
-    // and flat ends so that no cap joins them.
-    const double thin = stroke.width / 3.0;
+    // Flat ends, so that no cap joins the two lines.
+    const page::DoubleLines lines = page::doubleLines(stroke.width);
     const QPointF d = b - a;
     const double length = std::hypot(d.x(), d.y());
     if (length == 0.0)
         return;
-    const QPointF normal(-d.y() / length * thin, d.x() / length * thin);
-    applyStroke(stroke, thin, Cap::Butt);
+    const QPointF normal(-d.y() / length * lines.offset, d.x() / length * lines.offset);
+    applyStroke(stroke, lines.width, Cap::Butt);
     for (const QPointF offset : {normal, -normal}) {
         m_out.moveTo(m_page.x(a.x() + offset.x()), m_page.y(a.y() + offset.y()));
         m_out.lineTo(m_page.x(b.x() + offset.x()), m_page.y(b.y() + offset.y()));
@@ -129,16 +96,7 @@ void PagePainter::paintPath(const QPainterPath& path, QRgb fill, const page::Str
             addPath(path);
             m_out.fill(evenOdd);
         }
-        // The band between two thin outlines, as the screen painter makes it.
-        QPainterPathStroker outer;
-        outer.setWidth(stroke.width);
-        outer.setCapStyle(Qt::FlatCap);
-        outer.setJoinStyle(Qt::MiterJoin);
-        QPainterPathStroker gap;
-        gap.setWidth(stroke.width / 3.0);
-        gap.setCapStyle(Qt::FlatCap);
-        gap.setJoinStyle(Qt::MiterJoin);
-        const QPainterPath band = outer.createStroke(path).subtracted(gap.createStroke(path));
+        const QPainterPath band = page::doubleLineBand(path, stroke.width);
         m_out.setFillColor(stroke.color);
         addPath(band);
         m_out.fill(band.fillRule() == Qt::OddEvenFill);
@@ -166,25 +124,21 @@ void PagePainter::paintItem(const page::FrameItem& item)
                    PageGeometry::length(b.height()));
         m_out.fill();
     }
-    // Solid sides get square ends, which close the corners.
+    // Four equal sides with square ends make one closed rectangle.
     const auto& s = item.sides;
     const bool uniform = s[0] == s[1] && s[1] == s[2] && s[2] == s[3];
-    if (uniform && s[0].visible() && s[0].style == page::LineStyle::Solid) {
+    if (uniform && s[0].visible() && page::frameSideCap(s[0].style) == Qt::SquareCap) {
         applyStroke(s[0], s[0].width, Cap::Square);
         m_out.rect(m_page.x(b.left()), m_page.y(b.bottom()), PageGeometry::length(b.width()),
                    PageGeometry::length(b.height()));
         m_out.stroke();
         return;
     }
-    const QPointF corners[4][2] = {{b.topLeft(), b.bottomLeft()},
-                                   {b.topLeft(), b.topRight()},
-                                   {b.topRight(), b.bottomRight()},
-                                   {b.bottomLeft(), b.bottomRight()}};
-    for (int side = 0; side < 4; ++side) {
-        const page::Stroke& stroke = s[std::size_t(side)];
+    const std::array<QLineF, 4> sides = page::frameSides(b);
+    for (std::size_t side = 0; side < 4; ++side) {
+        const page::Stroke& stroke = s[side];
         if (stroke.visible())
-            strokeSegment(corners[side][0], corners[side][1], stroke,
-                          stroke.style == page::LineStyle::Solid ? Cap::Square : Cap::Butt);
+            strokeSegment(sides[side].p1(), sides[side].p2(), stroke, capFor(page::frameSideCap(stroke.style)));
     }
 }
 
@@ -206,7 +160,7 @@ void PagePainter::paintItem(const page::LineItem& item)
 
 void PagePainter::paintItem(const page::ShapeItem& item)
 {
-    paintPath(shapePath(item).translated(item.box.topLeft()), item.fill, item.stroke);
+    paintPath(page::shapeOutline(item).translated(item.box.topLeft()), item.fill, item.stroke);
 }
 
 void PagePainter::paintItem(const page::PathItem& item)
