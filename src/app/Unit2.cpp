@@ -66,6 +66,7 @@ TForm1::TForm1(const QString &programFolder, QWidget *parent)
     // A typed name need not exist: the designer then opens on an empty report.
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
 
+    // Created after the open dialog, as the window declares its components.
     repDBDataset1 = new TrepDBDataset(this);
     repDBDataset1->setObjectName(u"repDBDataset1"_s);
     repDBDataset1->UserName = u"repDBDataset1"_s;
