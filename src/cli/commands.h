@@ -7,6 +7,7 @@
 namespace sestava::cli {
 
 int runExport(const QStringList& arguments);
+int runPrint(const QStringList& arguments);
 int runCheck(const QStringList& arguments);
 int runDump(const QStringList& arguments);
 

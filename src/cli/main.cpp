@@ -49,10 +49,12 @@ int main(int argc, char* argv[])
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())
-        return sestava::cli::usageError({}, u"Chybí příkaz (export, check nebo dump)."_s);
+        return sestava::cli::usageError({}, u"Chybí příkaz (export, print, check nebo dump)."_s);
     const QString command = arguments.takeFirst();
     if (command == u"export")
         return sestava::cli::runExport(arguments);
+    if (command == u"print")
+        return sestava::cli::runPrint(arguments);
     if (command == u"check")
         return sestava::cli::runCheck(arguments);
     if (command == u"dump")
