@@ -21,7 +21,7 @@ QBrush brushFor(QRgb fill)
 
 class ItemPainter {
 public:
-    ItemPainter(QPainter& painter, PreparedReport& report, const QTransform& pageToDevice, double scale)
+    ItemPainter(QPainter& painter, const PreparedReport& report, const QTransform& pageToDevice, double scale)
         : m_p(painter), m_pageToDevice(pageToDevice), m_text(painter, report, scale)
     {
     }
@@ -90,7 +90,7 @@ private:
 
 } // namespace
 
-void paintPage(QPainter& painter, const PreparedPage& page, PreparedReport& report, const PaintOptions& options)
+void paintPage(QPainter& painter, const PreparedPage& page, const PreparedReport& report, const PaintOptions& options)
 {
     if (!(options.scale > 0.0) || !std::isfinite(options.scale))
         return;
@@ -113,7 +113,7 @@ void paintPage(QPainter& painter, const PreparedPage& page, PreparedReport& repo
     painter.restore();
 }
 
-QImage renderPageImage(const PreparedPage& page, PreparedReport& report, double dpi)
+QImage renderPageImage(const PreparedPage& page, const PreparedReport& report, double dpi)
 {
     // Beyond this an image would take gigabytes: a damaged size or dpi.
     constexpr double maxPixels = 20000.0;

@@ -29,10 +29,10 @@ struct PaintOptions {
     bool background = true;
 };
 
-void paintPage(QPainter& painter, const page::PreparedPage& page, page::PreparedReport& report,
+void paintPage(QPainter& painter, const page::PreparedPage& page, const page::PreparedReport& report,
                const PaintOptions& options);
 
 // The page as an image at `dpi`, white background.
-QImage renderPageImage(const page::PreparedPage& page, page::PreparedReport& report, double dpi);
+QImage renderPageImage(const page::PreparedPage& page, const page::PreparedReport& report, double dpi);
 
 } // namespace sestava::render

@@ -8,7 +8,7 @@
 
 namespace sestava::render::detail {
 
-TextPainter::TextPainter(QPainter& painter, page::PreparedReport& report, double scale)
+TextPainter::TextPainter(QPainter& painter, const page::PreparedReport& report, double scale)
     : m_p(painter), m_report(report), m_scale(scale)
 {
 }

@@ -15,9 +15,9 @@ namespace sestava::render::detail {
 
 class TextPainter {
 public:
-    TextPainter(QPainter& painter, page::PreparedReport& report, double scale);
+    TextPainter(QPainter& painter, const page::PreparedReport& report, double scale);
 
-    page::PreparedReport& report() { return m_report; }
+    const page::PreparedReport& report() const { return m_report; }
     void paint(const page::TextItem& item, const QTransform& pageToDevice);
 
 private:
@@ -30,7 +30,7 @@ private:
     void paintRun(const page::TextRun& run, const Font& font);
 
     QPainter& m_p;
-    page::PreparedReport& m_report;
+    const page::PreparedReport& m_report;
     double m_scale;
     std::vector<std::optional<Font>> m_fonts; // by FontId, filled on first use
     text::RunGlyphs m_glyphs;

@@ -47,7 +47,9 @@ struct Scratch {
     std::vector<Line> lines;
 };
 
-Piece resolvePiece(const Span& span, page::PreparedReport& fonts)
+// `fontIdOf` gives the id of a span's font (size already scaled for scripts).
+template <typename FontIdOf>
+Piece resolvePiece(const Span& span, FontIdOf& fontIdOf)
 {
     Piece p;
     p.span = &span;
@@ -65,7 +67,7 @@ Piece resolvePiece(const Span& span, page::PreparedReport& fonts)
         lastKey = key;
     }
     p.face = lastFace;
-    p.font = fonts.fontId(key);
+    p.font = fontIdOf(key);
     p.sizePt = key.sizePt;
     p.unit = p.face->mmPerUnit(key.sizePt);
     p.ascent = p.face->ascentMm(key.sizePt) + p.rise;
@@ -76,7 +78,8 @@ Piece resolvePiece(const Span& span, page::PreparedReport& fonts)
 
 class Layouter {
 public:
-    Layouter(const std::vector<Span>& spans, const LayoutSpec& spec, page::PreparedReport& fonts, Scratch& s)
+    template <typename FontIdOf>
+    Layouter(const std::vector<Span>& spans, const LayoutSpec& spec, FontIdOf fontIdOf, Scratch& s)
         : m_spec(spec), m_s(s)
     {
         s.pieces.clear();
@@ -89,7 +92,7 @@ public:
         for (const Span& span : spans) {
             if (span.text.isEmpty() || s.pieces.size() >= 0xffff)
                 continue;
-            Piece p = resolvePiece(span, fonts);
+            Piece p = resolvePiece(span, fontIdOf);
             p.begin = total;
             total += span.text.size();
             s.pieces.push_back(p);
@@ -306,19 +309,33 @@ private:
     bool m_wrap = true;
 };
 
-} // namespace
-
-LaidOutText layoutText(const std::vector<Span>& spans, const LayoutSpec& spec, page::PreparedReport& fonts)
+// One set of buffers per thread, whichever way the font ids are found.
+Scratch& threadScratch()
 {
     thread_local Scratch scratch;
-    LaidOutText out = Layouter(spans, spec, fonts, scratch).run();
+    return scratch;
+}
+
+template <typename FontIdOf>
+LaidOutText layoutWith(const std::vector<Span>& spans, const LayoutSpec& spec, FontIdOf fontIdOf)
+{
+    Scratch& scratch = threadScratch();
+    LaidOutText out = Layouter(spans, spec, fontIdOf, scratch).run();
     // A huge text once should not keep its buffers for the thread's life.
     if (scratch.chars.capacity() > (std::size_t(1) << 16))
         scratch = Scratch{};
     return out;
 }
 
-std::vector<page::TextRun> resolveDeferred(const page::TextItem& item, int totalPages, page::PreparedReport& fonts)
+} // namespace
+
+LaidOutText layoutText(const std::vector<Span>& spans, const LayoutSpec& spec, page::PreparedReport& fonts)
+{
+    return layoutWith(spans, spec, [&fonts](const page::FontKey& key) { return fonts.fontId(key); });
+}
+
+std::vector<page::TextRun> resolveDeferred(const page::TextItem& item, int totalPages,
+                                           const page::PreparedReport& fonts)
 {
     if (!item.deferred)
         return item.runs;
@@ -337,7 +354,8 @@ std::vector<page::TextRun> resolveDeferred(const page::TextItem& item, int total
     spec.hAlign = d.hAlign == 1 ? HAlign::Center : d.hAlign == 2 ? HAlign::Right : HAlign::Left;
     spec.vAlign = d.vAlign == 1 ? VAlign::Center : d.vAlign == 2 ? VAlign::Bottom : VAlign::Top;
     spec.wordWrap = false;
-    return layoutText({span}, spec, fonts).runs;
+    // One span in the item's own font: its id is already in the table.
+    return layoutWith({span}, spec, [id = d.font](const page::FontKey&) { return id; }).runs;
 }
 
 } // namespace sestava::text

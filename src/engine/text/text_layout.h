@@ -59,8 +59,9 @@ LaidOutText layoutText(const std::vector<Span>& spans, const LayoutSpec& spec,
 // line breaks in the source stay line breaks.
 std::vector<Span> parseSimpleHtml(const QString& html, const Span& base);
 
-// Lays out a deferred text once the page total is known and returns the runs.
+// Lays out a deferred text once the page total is known and returns the runs,
+// in the deferred text's font; the font table is only read.
 std::vector<page::TextRun> resolveDeferred(const page::TextItem& item, int totalPages,
-                                           page::PreparedReport& fonts);
+                                           const page::PreparedReport& fonts);
 
 } // namespace sestava::text

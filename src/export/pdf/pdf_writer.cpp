@@ -133,11 +133,8 @@ bool DocumentWriter::writePages(const std::function<bool(int, int)>& progress)
             m_leaves.push_back(m_file.reserve());
     }
 
-    // Resolving a deferred text only looks up its own font, which the
-    // table already holds, so the report is not changed.
-    auto& fontTable = const_cast<page::PreparedReport&>(m_report);
-    PagePainter painter(m_content, m_fonts, m_images, [&fontTable, total](const page::TextItem& item) {
-        return text::resolveDeferred(item, total, fontTable);
+    PagePainter painter(m_content, m_fonts, m_images, [this, total](const page::TextItem& item) {
+        return text::resolveDeferred(item, total, m_report);
     });
     std::vector<PageLink> links;
     PdfBytes dict;
