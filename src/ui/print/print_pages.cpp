@@ -37,13 +37,21 @@ std::vector<int> sheetOrder(const std::vector<int>& pages, int copies, bool coll
     return order;
 }
 
+// The printer as the user knows it: its name, or the file a PDF printer writes.
+QString printerCaption(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return u"„%1“"_s.arg(printer.outputFileName());
+    return printer.printerName();
+}
+
 } // namespace
 
 bool printPages(QPrinter& printer, page::PreparedReport& report, const std::vector<int>& pages, int copies,
                 bool collate, const std::function<bool(int, int)>& progress, QString* error)
 {
     if (!printer.isValid()) {
-        *error = u"Tiskárna %1 není dostupná."_s.arg(printer.printerName());
+        *error = u"Tiskárna %1 není dostupná."_s.arg(printerCaption(printer));
         return false;
     }
     if (pages.empty()) {
@@ -63,7 +71,7 @@ bool printPages(QPrinter& printer, page::PreparedReport& report, const std::vect
     printer.setPageLayout(layoutFor(*first));
     QPainter painter;
     if (!painter.begin(&printer)) {
-        *error = u"Tisk na tiskárnu %1 nelze zahájit."_s.arg(printer.printerName());
+        *error = u"Tisk na tiskárnu %1 nelze zahájit."_s.arg(printerCaption(printer));
         return false;
     }
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -78,7 +86,7 @@ bool printPages(QPrinter& printer, page::PreparedReport& report, const std::vect
             printer.setPageLayout(layoutFor(*pageData));
             if (!printer.newPage()) {
                 painter.end();
-                *error = u"Tiskárna %1 nepřijala další stránku."_s.arg(printer.printerName());
+                *error = u"Tiskárna %1 nepřijala další stránku."_s.arg(printerCaption(printer));
                 return false;
             }
         }
@@ -94,7 +102,7 @@ bool printPages(QPrinter& printer, page::PreparedReport& report, const std::vect
         }
     }
     if (!painter.end()) {
-        *error = u"Tisk na tiskárnu %1 se nepodařilo dokončit."_s.arg(printer.printerName());
+        *error = u"Tisk na tiskárnu %1 se nepodařilo dokončit."_s.arg(printerCaption(printer));
         return false;
     }
     return true;
