@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,24 @@
 using namespace Qt::StringLiterals;
 
 namespace sestava::preview {
+
+namespace {
+
+// Icons of the desktop's theme (freedesktop names); without a theme the buttons show their text alone.
+QString themeIcon(const QString& action)
+{
+    static const QHash<QString, QString> names{
+        {u"print"_s, u"document-print"_s},        {u"open"_s, u"document-open"_s},
+        {u"save"_s, u"document-save"_s},          {u"export"_s, u"document-send"_s},
+        {u"zoom"_s, u"zoom-in"_s},                {u"find"_s, u"edit-find"_s},
+        {u"outline"_s, u"view-list-tree"_s},      {u"pageSetup"_s, u"document-page-setup"_s},
+        {u"tools"_s, u"preferences-system"_s},    {u"edit"_s, u"document-edit"_s},
+        {u"quickExport"_s, u"document-save-as"_s},
+    };
+    return names.value(action);
+}
+
+} // namespace
 
 PreviewWindow::Impl::Impl(PreviewWindow& w, PreviewHost& h, const PreviewSettings& s)
     : window(w), host(h), settings(s)
@@ -95,7 +115,7 @@ void PreviewWindow::Impl::buildToolBar()
 
     auto add = [&](int button, const QString& name, const QString& text, const QKeySequence& key,
                    auto handler) -> QAction* {
-        auto* action = new QAction(text, &window);
+        auto* action = new QAction(QIcon::fromTheme(themeIcon(name)), text, &window);
         action->setObjectName(name);
         if (!key.isEmpty()) {
             action->setShortcut(key);
