@@ -1,5 +1,7 @@
 #include "data/sql_connection.h"
 
+#include "data/sqlite_czech_collation.h"
+
 #include "model/data_items.h"
 
 #include <QDir>
@@ -138,6 +140,8 @@ bool SqlConnection::open(const QString& dataSet, Diagnostics& diagnostics)
             m_failure = configure(db);
             if (m_failure.isEmpty() && !db.open())
                 m_failure = openFailure(db);
+            if (m_failure.isEmpty())
+                m_failure = prepareOpened(db);
             db.setPassword(QString()); // needed only to log in
             m_open = m_failure.isEmpty();
         }
@@ -200,6 +204,16 @@ QString SqlConnection::configure(QSqlDatabase& db)
             m_passwordGiven = true;
         }
     }
+    return {};
+}
+
+QString SqlConnection::prepareOpened(const QSqlDatabase& db) const
+{
+    if (m_definition.driver != Driver::SQLite)
+        return {};
+    QString error;
+    if (!addCzechCollation(db, error))
+        return QStringLiteral("Připojení „%1“: %2").arg(m_name, error);
     return {};
 }
 

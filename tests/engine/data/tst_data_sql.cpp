@@ -33,6 +33,8 @@ private slots:
     void tableDataSet_data();
     void tableDataSet();
     void connectionIsReadOnly();
+    void czechCollation_data();
+    void czechCollation();
     void databasePathFromInsertsAndTemplateFolder();
     void faults_data();
     void faults();
@@ -222,6 +224,44 @@ void TestDataSql::connectionIsReadOnly()
     QVERIFY(!environment.dataSet(QStringLiteral("Smazat"))->open({}, diagnostics));
     QVERIFY2(diagnostics.toString().contains(QStringLiteral("readonly")), qPrintable(diagnostics.toString()));
     QCOMPARE(rowsIn(QStringLiteral("zakaznici")), 4);
+}
+
+void TestDataSql::czechCollation_data()
+{
+    QTest::addColumn<QStringList>("czechOrder");
+    QTest::newRow("háčky after the base letter")
+        << QStringList{u"Cukr"_s, u"čaj"_s, u"Čáslav"_s, u"České Budějovice"_s, u"dům"_s, u"Rakovník"_s,
+                       u"řeka"_s, u"Řevnice"_s, u"Svitavy"_s, u"šálek"_s, u"Šumperk"_s, u"Ústí nad Labem"_s,
+                       u"Zlín"_s, u"žába"_s, u"Žatec"_s};
+    QTest::newRow("ch after h") << QStringList{u"hrad"_s, u"Hustopeče"_s, u"chata"_s, u"Cheb"_s, u"Chrudim"_s,
+                                               u"ihned"_s};
+    QTest::newRow("case after letters") << QStringList{u"a"_s, u"A"_s, u"B"_s, u"Brno"_s, u"brzy"_s, u"BRZY"_s};
+    QTest::newRow("acute accents after letters") << QStringList{u"kabát"_s, u"kabel"_s, u"kód"_s, u"kost"_s};
+    QTest::newRow("digits as text") << QStringList{u"10"_s, u"2"_s, u"9"_s, u"a1"_s, u"a10"_s, u"a2"_s};
+}
+
+void TestDataSql::czechCollation()
+{
+    QFETCH(QStringList, czechOrder);
+    const QString file = m_dir.filePath(u"slova.sqlite"_s);
+    QStringList fixture{u"DROP TABLE IF EXISTS slova"_s, u"CREATE TABLE slova (slovo TEXT)"_s};
+    for (auto word = czechOrder.crbegin(); word != czechOrder.crend(); ++word)
+        fixture.append(u"INSERT INTO slova VALUES ('%1')"_s.arg(*word));
+    QString error;
+    QVERIFY2(runSqlite(file, fixture, &error), qPrintable(error));
+
+    Report report;
+    addSqlite(report, u"db"_s, file);
+    addQuery(report, u"Slova"_s, u"db"_s, u"SELECT slovo FROM slova ORDER BY slovo COLLATE czech"_s);
+    data::DataEnvironment environment(report, m_dir.path(), nullptr);
+    Diagnostics diagnostics;
+    QVERIFY(environment.prepare(diagnostics));
+    data::DataSource& source = *environment.dataSet(u"Slova"_s);
+    QVERIFY2(source.open({}, diagnostics), qPrintable(diagnostics.toString()));
+    QStringList sorted;
+    for (const QVariant& word : readColumn(source, u"slovo"_s))
+        sorted.append(word.toString());
+    QCOMPARE(sorted, czechOrder);
 }
 
 void TestDataSql::databasePathFromInsertsAndTemplateFolder()
