@@ -19,12 +19,26 @@ bool ItemModelDataSource::open(const ParameterValues&, Diagnostics& diagnostics)
                           m_name);
         return false;
     }
+    fetchAll();
     m_fields.clear();
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const QString header = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
         m_fields.append(header.isEmpty() ? QStringLiteral("Pole%1").arg(column + 1) : header);
     }
     return true;
+}
+
+void ItemModelDataSource::fetchAll()
+{
+    // A model that says it has more but brings no rows would loop for ever.
+    int rows = m_model->rowCount();
+    while (m_model->canFetchMore(QModelIndex())) {
+        m_model->fetchMore(QModelIndex());
+        const int fetched = m_model->rowCount();
+        if (fetched == rows)
+            break;
+        rows = fetched;
+    }
 }
 
 bool ItemModelDataSource::first()

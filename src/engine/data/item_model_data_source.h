@@ -2,6 +2,8 @@
 // A host data set backed by a Qt item model (a table model, or a query model
 // bound by the host): columns are the fields, named by the horizontal header.
 // The model stays the host's; if it is destroyed, opening reports it.
+// Opening fetches every row a lazy model holds back (a QSqlQueryModel
+// offers only its first 256 rows until asked for more).
 // Read it in the model's own thread.
 
 #include "data/data_source.h"
@@ -25,6 +27,8 @@ public:
     int rowCount() const override { return m_model ? m_model->rowCount() : -1; }
 
 private:
+    void fetchAll();
+
     QString m_name;
     QPointer<QAbstractItemModel> m_model;
     int m_role;

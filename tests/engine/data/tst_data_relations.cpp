@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QSqlQueryModel>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,6 +60,14 @@ public:
     }
 };
 
+// Claims more rows for ever without bringing any.
+class EndlessPromise : public QStandardItemModel {
+public:
+    EndlessPromise() : QStandardItemModel(3, 1) {}
+    bool canFetchMore(const QModelIndex&) const override { return true; }
+    void fetchMore(const QModelIndex&) override {}
+};
+
 struct Order {
     QString person;
     QString item;
@@ -91,6 +100,7 @@ private slots:
     void brokenRelations_data();
     void brokenRelations();
     void itemModelHostDataSet();
+    void lazyModelIsReadToTheEnd();
     void userDataSetAsDetail();
     void hostDataSetFaults();
 
@@ -283,6 +293,35 @@ void TestDataRelations::itemModelHostDataSet()
     QCOMPARE(source.value(1).typeId(), QMetaType::Int);
     QCOMPARE(source.rowCount(), 2);
     QVERIFY(environment.dataSet(u"Navic"_s)); // offered without a declaration
+}
+
+void TestDataRelations::lazyModelIsReadToTheEnd()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"host"_s);
+        db.setDatabaseName(u":memory:"_s);
+        QVERIFY(db.open());
+        QSqlQueryModel model;
+        model.setQuery(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+                       "SELECT i AS cislo FROM n"_s,
+                       db);
+        QVERIFY2(model.rowCount() < 700 && model.canFetchMore(), "the model no longer fetches lazily");
+        data::ItemModelDataSource source(u"Cisla"_s, &model);
+        Diagnostics diagnostics;
+        QVERIFY(source.open({}, diagnostics));
+        const QVariantList numbers = readColumn(source, u"cislo"_s);
+        QCOMPARE(numbers.size(), 700);
+        QCOMPARE(numbers.front().toInt(), 1);
+        QCOMPARE(numbers.back().toInt(), 700);
+        QCOMPARE(source.rowCount(), 700);
+    }
+    QSqlDatabase::removeDatabase(u"host"_s);
+
+    EndlessPromise endless;
+    data::ItemModelDataSource source(u"Nekonecny"_s, &endless);
+    Diagnostics diagnostics;
+    QVERIFY(source.open({}, diagnostics));
+    QCOMPARE(readColumn(source, source.fieldNames().front()).size(), 3);
 }
 
 void TestDataRelations::userDataSetAsDetail()
