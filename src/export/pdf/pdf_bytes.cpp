@@ -1,5 +1,6 @@
 #include "export/pdf/pdf_bytes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,8 +18,12 @@ PdfBytes& PdfBytes::real(double v)
 {
     // Thousandths as an integer: faster than a floating-point conversion
     // and exact enough for points (0.001 pt) and colour components.
+    // A damaged page can hold any finite number; beyond a PDF reader's
+    // integer range (and far from overflowing the thousandths) it is clamped.
+    constexpr double limit = 2147483647.0;
     if (!std::isfinite(v))
         v = 0.0;
+    v = std::clamp(v, -limit, limit);
     std::int64_t milli = std::llround(v * 1000.0);
     if (milli == 0)
         return ch('0');

@@ -53,6 +53,8 @@ void TstPdfTokens::reals_data()
     QTest::newRow("přenos do celé části") << 1.9996 << QByteArrayLiteral("2");
     QTest::newRow("velké") << 123456789.25 << QByteArrayLiteral("123456789.25");
     QTest::newRow("nekonečno") << qInf() << QByteArrayLiteral("0");
+    QTest::newRow("obří kladné") << 1e300 << QByteArrayLiteral("2147483647");
+    QTest::newRow("obří záporné") << -1e300 << QByteArrayLiteral("-2147483647");
 }
 
 void TstPdfTokens::reals()
