@@ -16,7 +16,9 @@ QPainterPath shapeOutline(const ShapeItem& item)
         path.addRect(r);
         break;
     case ShapeKind::RoundedRectangle: {
-        const double radius = std::clamp(item.cornerRadius, 0.0, std::min(r.width(), r.height()) / 2.0);
+        // A box of negative size (only a damaged page has one) gets sharp corners.
+        const double maxRadius = std::max(0.0, std::min(r.width(), r.height()) / 2.0);
+        const double radius = std::clamp(item.cornerRadius, 0.0, maxRadius);
         path.addRoundedRect(r, radius, radius);
         break;
     }

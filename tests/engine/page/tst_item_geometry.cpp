@@ -38,6 +38,7 @@ class TstItemGeometry : public QObject {
 private slots:
     void shapeOutlineCoversItsShape_data();
     void shapeOutlineCoversItsShape();
+    void roundedShapeInAnInvertedBox();
     void doubleBandIsTheTwoLines_data();
     void doubleBandIsTheTwoLines();
     void lineStyles_data();
@@ -88,6 +89,15 @@ void TstItemGeometry::shapeOutlineCoversItsShape()
     // Relative to the box, filling it edge to edge.
     QCOMPARE(outline.boundingRect(), QRectF(0, 0, 20, 10));
     QCOMPARE(misplacedPoints(outline, inside, outside), QString());
+}
+
+void TstItemGeometry::roundedShapeInAnInvertedBox()
+{
+    ShapeItem item;
+    item.box = QRectF(50, 30, -20, 10);
+    item.shape = ShapeKind::RoundedRectangle;
+    item.cornerRadius = 3.0;
+    QCOMPARE(shapeOutline(item).boundingRect(), QRectF(-20, 0, 20, 10));
 }
 
 void TstItemGeometry::doubleBandIsTheTwoLines_data()
