@@ -6,6 +6,7 @@
 #include "model/report_object.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sestava {
 
@@ -18,6 +19,63 @@ void translateOutput(ObjectOutput& out, QPointF delta)
     out.box.translate(delta);
     for (page::Item& item : out.items)
         translateItem(item, delta);
+}
+
+// Objects below one that grew (or shrank) move with it, so a growing text
+// pushes down what follows it instead of printing over it; objects beside it
+// stay. An object follows every object above it (top at or below that one's
+// designed bottom) that is not itself above another object above it, and
+// takes the largest move among them: growth thus passes down a stack, and a
+// shrinking text pulls up only what nothing else holds in place.
+void moveObjectsBelowStretched(std::vector<ObjectOutput>& objects)
+{
+    const bool stretched = std::any_of(objects.begin(), objects.end(),
+                                       [](const ObjectOutput& o) { return std::abs(o.growth) > epsilon; });
+    if (!stretched)
+        return;
+    struct Place {
+        double top = 0.0;
+        double bottom = 0.0; // as designed
+        double move = 0.0;
+        bool takesPart = false;
+    };
+    // Objects hidden by their condition take no part; a text shrunk to nothing does.
+    std::vector<Place> places(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const ObjectOutput& o = objects[i];
+        places[i] = {o.box.top(), o.box.bottom() - o.growth, 0.0, o.visible || o.growth != 0.0};
+    }
+    const auto above = [&](std::size_t a, std::size_t b) {
+        return a != b && places[a].takesPart && places[a].bottom <= places[b].top + epsilon;
+    };
+    std::vector<std::size_t> order(objects.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return places[a].top < places[b].top; });
+    for (std::size_t i : order) {
+        if (!places[i].takesPart)
+            continue;
+        bool any = false;
+        double move = 0.0;
+        for (std::size_t j : order) {
+            if (!above(j, i))
+                continue;
+            const bool covered = std::any_of(order.begin(), order.end(), [&](std::size_t k) {
+                return k != j && above(k, i) && above(j, k);
+            });
+            if (covered)
+                continue;
+            const double m = places[j].move + objects[j].growth;
+            move = any ? std::max(move, m) : m;
+            any = true;
+        }
+        places[i].move = move;
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (std::abs(places[i].move) > epsilon)
+            translateOutput(objects[i], QPointF(0.0, places[i].move));
+    }
 }
 
 } // namespace
@@ -40,26 +98,28 @@ bool bandVisible(const BandPlan& plan, FillRun& run)
     return plan.visible < 0 || run.script.evaluateCondition(plan.visible);
 }
 
-void fillBand(const BandPlan& plan, FillRun& run, FillContext& context, BandOutput& out)
+namespace {
+
+void fillObjects(const BandPlan& plan, FillRun& run, FillContext& context, BandOutput& out, bool handlers)
 {
     const Band& band = *plan.band;
-    out.plan = &plan;
-    if (out.objects.size() != plan.objects.size())
-        out.objects.resize(plan.objects.size());
-    run.callHandler(band.onBeforePrint, band);
-
-    double bottom = 0.0;
     for (std::size_t i = 0; i < plan.objects.size(); ++i) {
         const ObjectPlan& op = plan.objects[i];
         ObjectOutput& o = out.objects[i];
         o.clear();
-        run.callHandler(op.object->onBeforePrint, *op.object);
+        if (handlers)
+            run.callHandler(op.object->onBeforePrint, *op.object);
         if (op.visible >= 0 && !run.script.evaluateCondition(op.visible)) {
             o.visible = false;
             continue;
         }
         op.filler->fill(context, o);
-        run.callHandler(op.object->onAfterPrint, *op.object);
+        if (handlers)
+            run.callHandler(op.object->onAfterPrint, *op.object);
+    }
+    moveObjectsBelowStretched(out.objects);
+    double bottom = 0.0;
+    for (const ObjectOutput& o : out.objects) {
         if (o.visible)
             bottom = std::max(bottom, o.box.bottom());
     }
@@ -69,6 +129,22 @@ void fillBand(const BandPlan& plan, FillRun& run, FillContext& context, BandOutp
     if (band.canShrink)
         height = std::min(height, bottom);
     out.height = std::max(0.0, height);
+}
+
+} // namespace
+
+void fillBand(const BandPlan& plan, FillRun& run, FillContext& context, BandOutput& out)
+{
+    out.plan = &plan;
+    if (out.objects.size() != plan.objects.size())
+        out.objects.resize(plan.objects.size());
+    run.callHandler(plan.band->onBeforePrint, *plan.band);
+    fillObjects(plan, run, context, out, true);
+}
+
+void refillBand(BandOutput& band, FillRun& run, FillContext& context)
+{
+    fillObjects(*band.plan, run, context, band, false);
 }
 
 bool splitBand(BandOutput& band, double room, BandOutput& rest)

@@ -24,6 +24,9 @@ struct BandOutput {
 bool bandVisible(const BandPlan& plan, FillRun& run);
 // Calls the band's before-print handler and fills its objects.
 void fillBand(const BandPlan& plan, FillRun& run, FillContext& context, BandOutput& out);
+// Fills the band's objects again for the same row, without calling the
+// handlers a second time: a band that reads Page and moved to a new page.
+void refillBand(BandOutput& band, FillRun& run, FillContext& context);
 // Cuts `band` at the lowest point at or above `room` where every object
 // crossing it can be cut (text between lines, other objects above their
 // top); the part below goes to `rest`. False when nothing would stay above.

@@ -46,6 +46,7 @@ void ReportPlan::compileBand(BandPlan& plan, FillRun& run)
     const Band& band = *plan.band;
     std::vector<script::AggregateUse> uses;
     compiler.setAggregateSink(&uses);
+    const int pageNumberUses = compiler.pageNumberUses();
     plan.visible = compileOptional(compiler, band.visibleIf, band, "visibleIf");
     plan.outline = compileOptional(compiler, band.outlineText, band, "outlineText");
     if (band.type == Band::Type::GroupHeader) {
@@ -70,6 +71,7 @@ void ReportPlan::compileBand(BandPlan& plan, FillRun& run)
         compileData(plan, run);
     compiler.setAggregateSink(nullptr);
     plan.aggregates = run.aggregates.add(uses);
+    plan.readsPage = compiler.pageNumberUses() > pageNumberUses;
 
     if (band.type == Band::Type::DataHeader || band.type == Band::Type::GroupHeader)
         plan.reset = AggregateReset::BeforePrint;
@@ -189,6 +191,8 @@ void ReportPlan::routeAggregates(PagePlan& page, std::size_t firstBand)
             continue;
         auto& feed = placed ? source->feedPlaced : source->feed;
         feed.insert(feed.end(), p.aggregates.begin(), p.aggregates.end());
+        if (placed)
+            source->countsOnPage = true;
     }
 }
 

@@ -38,6 +38,10 @@ struct BandPlan {
     std::vector<int> aggregates; // the aggregates used by this band
     AggregateReset reset = AggregateReset::Never;
     BandPlan* child = nullptr;
+    // Prints differently on another page: an expression reads Page, or its
+    // rows count in the sums of page or column footers.
+    bool readsPage = false;
+    bool countsOnPage = false;
 
     // Data bands.
     BandPlan* header = nullptr;

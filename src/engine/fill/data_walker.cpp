@@ -45,19 +45,43 @@ void DataWalker::printBand(const BandPlan& plan)
         fillBand(plan, m_run, m_context, out);
         if (m_run.shouldStop())
             return;
-        if (plan.isData() && band.columns > 1)
-            m_layout.placeLabel(out);
-        else
+        if (plan.isData() && band.columns > 1) {
+            printLabel(plan, out);
+        } else {
             m_layout.place(out);
-        m_run.addOutline(plan, m_layout.lastPage(), m_layout.lastY());
-        m_run.callHandler(band.onAfterPrint, band);
-        if (plan.child)
-            printBand(*plan.child);
+            m_run.addOutline(plan, m_layout.lastPage(), m_layout.lastY());
+            m_run.callHandler(band.onAfterPrint, band);
+            if (plan.child)
+                printBand(*plan.child);
+        }
         if (keep)
             m_layout.endKeep(keep);
     }
     if (plan.reset == AggregateReset::AfterPrint)
         m_run.aggregates.reset(plan.aggregates, m_run.script);
+}
+
+void DataWalker::printLabel(const BandPlan& plan, BandOutput& out)
+{
+    m_cell.assign(1, &out);
+    m_cellPlans.assign(1, &plan);
+    // A hidden child hides the children below it too.
+    for (const BandPlan* child = plan.child; child && bandVisible(*child, m_run); child = child->child) {
+        BandOutput& part = m_run.output(*child);
+        fillBand(*child, m_run, m_context, part);
+        if (m_run.shouldStop())
+            return;
+        m_cell.push_back(&part);
+        m_cellPlans.push_back(child);
+    }
+    m_layout.placeLabel(m_cell);
+    double y = m_layout.lastY();
+    for (std::size_t i = 0; i < m_cell.size(); ++i) {
+        const Band& band = *m_cellPlans[i]->band;
+        m_run.addOutline(*m_cellPlans[i], m_layout.lastPage(), y);
+        m_run.callHandler(band.onAfterPrint, band);
+        y += m_cell[i]->height;
+    }
 }
 
 void DataWalker::runBody(const BandPlan& plan)

@@ -32,6 +32,8 @@ private:
     };
 
     void printBand(const BandPlan& plan);
+    // A label band with its child bands, which print inside its cell.
+    void printLabel(const BandPlan& plan, BandOutput& out);
     void runBody(const BandPlan& plan);
     void runData(const BandPlan& data);
     void runGroups(const BandPlan& outer);
@@ -45,6 +47,8 @@ private:
     FillContext& m_context;
     const PagePlan& m_plan;
     PageLayout m_layout;
+    std::vector<BandOutput*> m_cell;
+    std::vector<const BandPlan*> m_cellPlans;
     // Data sets already read for relation-linked details (read once, then restricted).
     std::vector<int> m_readOnce;
 };

@@ -3,6 +3,8 @@
 #include "fill/band_plan.h"
 #include "model/report_item.h"
 
+#include <algorithm>
+
 namespace sestava {
 
 void FillRun::callHandler(const QString& function, const ReportItem& sender)
@@ -11,6 +13,19 @@ void FillRun::callHandler(const QString& function, const ReportItem& sender)
         return;
     if (!script.callHandler(function.trimmed(), sender.name()))
         failed = true;
+}
+
+void FillRun::deliver(page::PreparedPage&& page)
+{
+    const bool provisional = !lastPass && !staleMoves.empty();
+    if (pagesDone >= pagesDelivered && !provisional)
+        sink.add(std::move(page));
+    ++pagesDone;
+}
+
+bool FillRun::breaksBefore(int keep) const
+{
+    return std::binary_search(breakBefore.begin(), breakBefore.end(), keep);
 }
 
 BandOutput& FillRun::output(const BandPlan& plan)

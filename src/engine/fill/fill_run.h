@@ -51,6 +51,21 @@ struct FillRun {
     // A script handler or the data failed: the pass stops.
     bool failed = false;
 
+    // Kept groups moved to a later column or page carry what was filled
+    // for where they were. When that depends on the page (Page, page footer
+    // sums), the move is stale: the next pass starts those groups on the new
+    // column or page instead, and this one delivers no page from there on.
+    int keepsBegun = 0;              // ids of the keeps, in fill order
+    std::vector<int> breakBefore;    // keep ids, ascending, from earlier passes
+    std::vector<int> staleMoves;     // keep ids moved stale in this pass
+    int pagesDelivered = 0;          // pages an earlier pass already delivered
+    bool lastPass = false;           // delivers every page, stale or not
+
+    // Gives a finished page to the sink unless an earlier pass delivered it
+    // or a stale move made it provisional.
+    void deliver(page::PreparedPage&& page);
+    bool breaksBefore(int keep) const;
+
     bool shouldStop() const
     {
         return failed || (options.cancel && options.cancel->load(std::memory_order_relaxed));

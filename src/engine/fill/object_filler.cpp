@@ -20,6 +20,12 @@ int countTotalPagesMentions(const QString& text)
     return n;
 }
 
+bool mentionsPage(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("\\bPage\\b"));
+    return text.contains(word);
+}
+
 } // namespace
 
 FillCompiler::FillCompiler(const Report& report, QString templateFolder, script::ScriptEngine& script,
@@ -68,6 +74,8 @@ script::ExprId FillCompiler::compile(const QString& expression, const ReportItem
 {
     if (countTotalPagesMentions(expression) > 0)
         requireKnownTotalPages();
+    if (mentionsPage(expression))
+        ++m_pageNumberUses;
     return m_script.compile(expression, where(item, property), m_diagnostics, m_aggregates);
 }
 
@@ -81,6 +89,8 @@ script::CompiledText FillCompiler::compileText(const QString& text, const Report
         plain += part.totalPages ? 1 : 0;
     if (countTotalPagesMentions(text) > plain)
         requireKnownTotalPages();
+    if (mentionsPage(text))
+        ++m_pageNumberUses;
     return compiled;
 }
 

@@ -62,6 +62,10 @@ public:
     // The page total when it is known (second pass), else 0.
     int knownTotalPages() { return m_script.state().totalPages; }
 
+    // How many expressions compiled so far read the page number: a band
+    // whose expressions do prints differently on another page.
+    int pageNumberUses() const { return m_pageNumberUses; }
+
 private:
     QString where(const ReportItem& item, const char* property) const;
 
@@ -74,6 +78,7 @@ private:
     std::vector<script::AggregateUse>* m_aggregates = nullptr;
     std::vector<QString> m_unknownStyles;
     bool m_needsTotalPages = false;
+    int m_pageNumberUses = 0;
 };
 
 // What a filler gets for one fill call.
@@ -87,6 +92,10 @@ struct ObjectOutput {
     bool visible = true;
     // Final box after grow/shrink/auto width, relative to the band's top-left.
     QRectF box;
+    // How much taller (negative: shorter) than designed the object printed;
+    // the band moves the objects below it by this much. A text that shrank
+    // to nothing is invisible with a zero-height box and minus its height.
+    double growth = 0.0;
     // Primitives with boxes relative to the band's top-left.
     std::vector<page::Item> items;
     // Where the object may be cut between pages, in mm below box.top(),
@@ -98,6 +107,7 @@ struct ObjectOutput {
     {
         visible = true;
         box = QRectF();
+        growth = 0.0;
         items.clear();
         splitPoints.clear();
     }

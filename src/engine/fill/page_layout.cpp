@@ -151,18 +151,17 @@ void PageLayout::closePage(bool last)
     if (m_plan.overlay)
         putFixed(*m_plan.overlay, m_area.topLeft());
     m_itemsPerPage = std::max(m_itemsPerPage, m_page.items.size());
-    m_run.sink.add(std::move(m_page));
-    ++m_run.pagesDone;
+    m_run.deliver(std::move(m_page));
     m_firstPage = false;
 }
 
-void PageLayout::breakColumn(double pendingHeight)
+void PageLayout::breakColumn(double pendingHeight, bool carry)
 {
     flushLabels();
     // The earliest kept group that began below other content of this column
     // moves along, when it would fit into an empty column.
     std::size_t moving = m_keeps.size();
-    for (std::size_t i = 0; i < m_keeps.size(); ++i) {
+    for (std::size_t i = 0; carry && i < m_keeps.size(); ++i) {
         const Keep& k = m_keeps[i];
         if (!k.moved && k.columnWasUsed && k.page == currentPage() && k.column == m_column
             && (m_y - k.y) + pendingHeight <= emptyColumnHeight() + epsilon) {
@@ -171,8 +170,10 @@ void PageLayout::breakColumn(double pendingHeight)
         }
     }
     std::vector<page::Item> carried;
-    const bool carry = moving < m_keeps.size();
+    carry = moving < m_keeps.size();
     const Keep from = carry ? m_keeps[moving] : Keep();
+    if (carry && m_pageBoundBands > from.pageBoundBands)
+        m_run.staleMoves.push_back(from.id);
     const double fromX = columnX();
     const double carriedHeight = carry ? m_y - from.y : 0.0;
     const std::size_t outlineCarried = m_run.outline.size();
@@ -223,6 +224,9 @@ void PageLayout::putFlow(BandOutput& band, QPointF origin)
         m_lastPage = currentPage();
         m_lastY = origin.y();
     }
+    const BandPlan& plan = *band.plan;
+    if (plan.readsPage || plan.countsOnPage)
+        ++m_pageBoundBands;
     const std::size_t before = m_page.items.size();
     putBand(band, origin, m_page.items);
     m_y += band.height;
@@ -236,6 +240,14 @@ void PageLayout::place(BandOutput& band)
 {
     flushLabels();
     m_placedFirstPart = false;
+    bool cut = false;
+    // The whole band goes to the next column or page; what it shows of the
+    // page number is filled again for there.
+    const auto moveOn = [&] {
+        breakColumn(band.height);
+        if (!cut && band.plan->readsPage)
+            refillBand(band, m_run, m_context);
+    };
     for (;;) {
         const double room = m_bottom - m_y;
         if (band.height <= room + epsilon) {
@@ -243,7 +255,7 @@ void PageLayout::place(BandOutput& band)
             return;
         }
         if (m_columnUsed && band.height <= emptyColumnHeight() + epsilon) {
-            breakColumn(band.height);
+            moveOn();
             continue;
         }
         // Taller than a whole column: cut it here, at a line break.
@@ -252,10 +264,11 @@ void PageLayout::place(BandOutput& band)
             putFlow(band, QPointF(columnX(), m_y));
             breakColumn(whole);
             std::swap(band, m_rest);
+            cut = true;
             continue;
         }
         if (m_columnUsed) {
-            breakColumn(whole);
+            moveOn();
             continue;
         }
         // Nothing of it fits even an empty column and it cannot be cut.
@@ -272,17 +285,20 @@ void PageLayout::startLabels(const BandPlan& plan)
     m_labels.top = m_labels.y = m_labels.bottom = m_y;
 }
 
-void PageLayout::placeLabel(BandOutput& band)
+void PageLayout::placeLabel(const std::vector<BandOutput*>& cell)
 {
-    const Band& b = *band.plan->band;
+    const BandPlan* plan = cell.front()->plan;
+    const Band& b = *plan->band;
     const int n = std::max(1, b.columns);
     const double gap = std::max(0.0, b.columnGap);
     const double width = b.columnWidth > 0.0 ? b.columnWidth : (m_columnWidth - (n - 1) * gap) / n;
     const bool across = b.columnOrder == Band::ColumnOrder::AcrossThenDown;
-    const double h = band.height;
-    if (!m_labels.active || m_labels.plan != band.plan) {
+    double h = 0.0;
+    for (const BandOutput* part : cell)
+        h += part->height;
+    if (!m_labels.active || m_labels.plan != plan) {
         flushLabels();
-        startLabels(*band.plan);
+        startLabels(*plan);
     }
     m_placedFirstPart = false;
     for (;;) {
@@ -295,9 +311,12 @@ void PageLayout::placeLabel(BandOutput& band)
         const bool fits = L.y + h <= m_bottom + epsilon;
         if (fits || !m_columnUsed) {
             const double y = L.y;
-            const QPointF origin(columnX() + L.index * (width + gap), y);
             const double flowY = m_y;
-            putFlow(band, origin);
+            double partY = y;
+            for (BandOutput* part : cell) {
+                putFlow(*part, QPointF(columnX() + L.index * (width + gap), partY));
+                partY += part->height;
+            }
             m_y = flowY; // the flow moves on when the labels end
             L.bottom = std::max(L.bottom, y + h);
             if (across) {
@@ -316,7 +335,7 @@ void PageLayout::placeLabel(BandOutput& band)
         m_y = std::max(m_y, L.bottom);
         m_labels.active = false;
         breakColumn(h);
-        startLabels(*band.plan);
+        startLabels(*plan);
     }
 }
 
@@ -348,13 +367,18 @@ int PageLayout::beginKeep()
 {
     flushLabels();
     Keep k;
-    k.id = m_nextKeepId++;
+    k.id = ++m_run.keepsBegun;
+    // An earlier pass moved this group from here with what it had filled
+    // for this page: it starts on the next column or page right away.
+    if (m_columnUsed && m_run.breaksBefore(k.id))
+        breakColumn(0.0, false);
     k.page = currentPage();
     k.column = m_column;
     k.item = m_page.items.size();
     k.outline = m_run.outline.size();
     k.y = m_y;
     k.reprints = m_reprints.size();
+    k.pageBoundBands = m_pageBoundBands;
     k.columnWasUsed = m_columnUsed;
     m_keeps.push_back(k);
     return k.id;

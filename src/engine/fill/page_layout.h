@@ -25,8 +25,9 @@ public:
     void begin();
     // The flow: places the band, breaking columns and pages as needed.
     void place(BandOutput& band);
-    // A row of a data band with label columns.
-    void placeLabel(BandOutput& band);
+    // A row of a data band with label columns: the band and its child bands,
+    // one below the other in one label cell.
+    void placeLabel(const std::vector<BandOutput*>& cell);
     // Starts a new page unless the current one holds no band of the flow yet.
     void newPage();
     // Closes the last page (page footer with printOnLastPage, overlay).
@@ -56,6 +57,7 @@ private:
         std::size_t outline = 0;
         double y = 0.0;
         std::size_t reprints = 0; // headers being reprinted when it began
+        int pageBoundBands = 0;   // m_pageBoundBands when it began
         bool columnWasUsed = false;
         bool moved = false;
     };
@@ -75,8 +77,8 @@ private:
     void openColumn(std::size_t reprints);
     void closeColumn();
     // Next column, or the next page after the last one; moves a kept group
-    // along (the headers it carries are not reprinted above it).
-    void breakColumn(double pendingHeight);
+    // along when `carry` (the headers it carries are not reprinted above it).
+    void breakColumn(double pendingHeight, bool carry = true);
     void flushLabels();
     double columnX() const;
     double emptyColumnHeight() const;
@@ -112,10 +114,11 @@ private:
     bool m_pageUsed = false;
     int m_lastPage = 0;
     double m_lastY = 0.0;
+    // Flow bands placed so far that print differently on another page.
+    int m_pageBoundBands = 0;
 
     std::vector<const BandPlan*> m_reprints;
     std::vector<Keep> m_keeps;
-    int m_nextKeepId = 1;
     Labels m_labels;
     // The page header's items, dropped from the last page when it does not
     // print there (known only when the page closes).

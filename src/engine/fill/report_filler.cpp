@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <limits>
+
 namespace sestava {
 
 namespace {
@@ -31,10 +34,10 @@ private:
     const FillOptions& m_options;
 };
 
-class CountingSink : public PageSink {
+// The counting pass and `sestava check` keep no page.
+class DiscardSink : public PageSink {
 public:
-    void add(page::PreparedPage&&) override { ++count; }
-    int count = 0;
+    void add(page::PreparedPage&&) override {}
 };
 
 QString templateFolderOf(const Report& report, const FillOptions& options)
@@ -117,9 +120,13 @@ public:
 
     bool compile();
     bool needsTotalPages() const { return m_compiler.needsKnownTotalPages(); }
-    bool fill();
+    // `breakBefore`: the stale moves of earlier passes; `delivered`: pages
+    // already in the prepared report; the last pass delivers every page.
+    bool fill(std::vector<int> breakBefore, int delivered, bool last);
     Diagnostics& diagnostics() { return m_diagnostics; }
     std::vector<OutlineRecord>& outline() { return m_run.outline; }
+    const std::vector<int>& staleMoves() const { return m_run.staleMoves; }
+    int pages() const { return m_run.pagesDone; }
 
 private:
     void setVariables();
@@ -186,8 +193,11 @@ bool Pass::compile()
     return !m_diagnostics.hasErrors();
 }
 
-bool Pass::fill()
+bool Pass::fill(std::vector<int> breakBefore, int delivered, bool last)
 {
+    m_run.breakBefore = std::move(breakBefore);
+    m_run.pagesDelivered = delivered;
+    m_run.lastPass = last;
     m_run.outputs.resize(m_plan.bandCount());
     m_aggregates.resetAll(m_script);
     FillContext context{m_script, m_compiler};
@@ -234,7 +244,7 @@ bool compileReport(const Report& report, const FillOptions& options, Diagnostics
     DataHost data(report, templateFolderOf(report, options), options);
     page::PreparedReport scratch;
     ImageTable images(scratch);
-    CountingSink sink;
+    DiscardSink sink;
     PropertySnapshot snapshot(report);
     bool ok = false;
     {
@@ -248,51 +258,53 @@ bool compileReport(const Report& report, const FillOptions& options, Diagnostics
 
 bool fillReport(const Report& report, const FillOptions& options, page::PreparedReport& out, Diagnostics& diagnostics)
 {
+    // Passes beyond the first come only where they must: a counting pass
+    // when the page total changes the layout, and one more when kept groups
+    // moved with page-dependent content (rarely a third: a move the changed
+    // layout brings about). The last allowed pass is taken as it comes.
+    constexpr int maxFillPasses = 4;
     describe(report, out);
     const QDateTime started = QDateTime::currentDateTime();
     DataHost data(report, templateFolderOf(report, options), options);
     ImageTable images(out);
     StoreSink store(out, options);
+    page::PreparedReport scratch;
+    ImageTable scratchImages(scratch);
+    DiscardSink discard;
     PropertySnapshot snapshot(report);
     int totalPages = 0;
-    bool ok = false;
-    {
-        Pass pass(report, options, data, out, images, store, started, 0);
+    bool counting = false;
+    std::vector<int> breakBefore;
+    bool ok = true;
+    for (int fills = 0; ok;) {
+        const bool last = fills + 1 >= maxFillPasses;
+        Pass pass(report, options, data, counting ? scratch : out, counting ? scratchImages : images,
+                  counting ? static_cast<PageSink&>(discard) : store, started, counting ? 0 : totalPages);
         ok = pass.compile();
-        if (ok && !pass.needsTotalPages()) {
-            ok = pass.fill();
+        if (ok && !counting && totalPages == 0 && pass.needsTotalPages()) {
+            counting = true; // the page total changes the layout: count the pages first
+            continue;
+        }
+        ok = ok && pass.fill(breakBefore, counting ? std::numeric_limits<int>::max() : out.pages().count(), last);
+        snapshot.restore();
+        ++fills;
+        if (ok && !last && !pass.staleMoves().empty()) {
+            breakBefore.insert(breakBefore.end(), pass.staleMoves().begin(), pass.staleMoves().end());
+            std::sort(breakBefore.begin(), breakBefore.end());
+            continue;
+        }
+        if (ok && counting) {
+            totalPages = std::max(1, pass.pages());
+            counting = false;
+            continue;
+        }
+        if (ok || !counting) {
             std::size_t i = 0;
             out.outline() = outlineChildren(pass.outline(), i, -1);
-            diagnostics.append(pass.diagnostics());
-            snapshot.restore();
-            out.pages().finish();
-            return ok;
         }
-        if (!ok)
-            diagnostics.append(pass.diagnostics());
+        diagnostics.append(pass.diagnostics());
+        break;
     }
-    if (ok) {
-        // The page total changes the layout: count the pages first.
-        page::PreparedReport scratch;
-        ImageTable scratchImages(scratch);
-        CountingSink counter;
-        {
-            Pass counting(report, options, data, scratch, scratchImages, counter, started, 0);
-            ok = counting.compile() && counting.fill();
-            if (!ok)
-                diagnostics.append(counting.diagnostics());
-        }
-        snapshot.restore();
-        totalPages = std::max(1, counter.count);
-    }
-    if (ok) {
-        Pass final(report, options, data, out, images, store, started, totalPages);
-        ok = final.compile() && final.fill();
-        std::size_t i = 0;
-        out.outline() = outlineChildren(final.outline(), i, -1);
-        diagnostics.append(final.diagnostics());
-    }
-    snapshot.restore();
     out.pages().finish();
     return ok;
 }

@@ -181,6 +181,10 @@ void TextFiller::fill(FillContext& context, ObjectOutput& out)
     }
     if (value.isEmpty() && m_text.canShrink) {
         out.visible = false;
+        if (normalizedRotation(m_text.rotation) % 180 == 0) {
+            out.growth = -design.height();
+            out.box.setHeight(0.0);
+        }
         return;
     }
     const bool highlighted = m_highlight >= 0 && context.script.evaluateCondition(m_highlight, false);
@@ -270,6 +274,7 @@ void TextFiller::addItems(Layout layout, const TextLook& look, bool framed, Fill
     text::LaidOutText& laid = layout.laid;
     const int rotation = normalizedRotation(m_text.rotation);
     out.box = box;
+    out.growth = box.height() - m_text.geometry().height();
     if (rotation == 0 && laid.lineBottoms.size() > 1)
         out.splitPoints.assign(laid.lineBottoms.begin(), laid.lineBottoms.end() - 1);
 
