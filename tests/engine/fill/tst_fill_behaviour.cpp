@@ -247,6 +247,62 @@ private slots:
             QCOMPARE(seen[i], int(i) + 1);
     }
 
+    // Kept groups move to the next page all the time here, with rows that
+    // print the page number and a page footer that counts them: every row
+    // must show the page it is on, every footer the rows above it, and each
+    // page must reach the viewer once, in order, however many passes ran.
+    void movedGroupsShowTheirPage_data()
+    {
+        QTest::addColumn<QString>("footerText");
+        QTest::newRow("page total deferred") << QStringLiteral("[Page]#[COUNT()]/[TotalPages]");
+        QTest::newRow("page total known first") << QStringLiteral("[Page]#[COUNT()]#[TotalPages * 1]");
+    }
+    void movedGroupsShowTheirPage()
+    {
+        QFETCH(QString, footerText);
+        makeData(200);
+        const QString body = QStringLiteral(
+            "<band name=\"Pata\" type=\"PageFooter\" height=\"5\">"
+            "<text name=\"Pocet\" width=\"90\" height=\"5\"><content>%1</content></text></band>"
+            "<band name=\"Skupina\" type=\"GroupHeader\" height=\"5\" keepTogether=\"true\" condition=\"Math.floor(P.id / 6)\">"
+            "<band name=\"Radek\" type=\"MasterData\" height=\"4\" dataSet=\"P\">"
+            "<text name=\"Id\" width=\"90\" height=\"4\"><content>[P.id]@[Page]</content></text></band>"
+            "</band>").arg(footerText);
+        std::vector<int> seen;
+        FillOptions options;
+        options.progress = [&](int pages) { seen.push_back(pages); };
+        const Filled f = run(templateText(body, dataOfP), options);
+        QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
+        const int pages = f.out->pages().count();
+        QVERIFY(pages > 10);
+        QCOMPARE(int(seen.size()), pages);
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            QCOMPARE(seen[i], int(i) + 1);
+        static const QRegularExpression row(QStringLiteral("^  text Id .* \"\\d+@(\\d+)\"$"));
+        static const QRegularExpression footer(QStringLiteral("^  text Pocet .*\"(\\d+)#(\\d+)[#/](\\d+)\"$"));
+        int rows = 0;
+        int allRows = 0;
+        for (int p = 0; p < pages; ++p) {
+            const QStringList lines = page::dumpPage(*f.out->pages().page(p), p + 1, pages).split(u'\n');
+            rows = 0;
+            bool footerSeen = false;
+            for (const QString& line : lines) {
+                if (const auto m = row.match(line); m.hasMatch()) {
+                    QCOMPARE(m.captured(1).toInt(), p + 1);
+                    ++rows;
+                } else if (const auto m = footer.match(line); m.hasMatch()) {
+                    QCOMPARE(m.captured(1).toInt(), p + 1);
+                    QCOMPARE(m.captured(2).toInt(), rows);
+                    QCOMPARE(m.captured(3).toInt(), pages);
+                    footerSeen = true;
+                }
+            }
+            QVERIFY2(footerSeen, qPrintable(lines.join(u'\n')));
+            allRows += rows;
+        }
+        QCOMPARE(allRows, 200);
+    }
+
     void countingPassComesFirstAndIsNotShown()
     {
         makeData(60);
