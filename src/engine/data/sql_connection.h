@@ -1,8 +1,9 @@
 #pragma once
 // One database connection of a template, opened through Qt SQL under a name
 // no other environment uses, on first use. SQLite files are opened
-// read-only and know the collation `czech`; a password is asked for only
-// where the server needs one and is dropped once the connection is open.
+// read-only, read through a bounded memory map and know the collation
+// `czech`; a password is asked for only where the server needs one and is
+// dropped once the connection is open.
 
 #include "data/data_environment.h"
 
@@ -39,7 +40,7 @@ private:
     QString missingDriverMessage() const;
     QString configure(QSqlDatabase& db);
     QString openFailure(const QSqlDatabase& db) const;
-    QString prepareOpened(const QSqlDatabase& db) const; // what SQLite lacks: the Czech collation
+    QString prepareOpened(const QSqlDatabase& db) const; // SQLite: memory map, Czech collation
 
     QString resolved(const QString& text) const;
     QString endpoint() const; // "host:port" (or the ODBC data source) for messages
