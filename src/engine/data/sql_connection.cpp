@@ -59,8 +59,6 @@ QString connectOptions(const QString& templateOptions, const QString& timeout)
     return templateOptions.trimmed().isEmpty() ? timeout : timeout + u';' + templateOptions;
 }
 
-constexpr qint64 sqliteMemoryMapBytes = 16 * 1024 * 1024;
-
 bool containsAny(const QString& text, std::initializer_list<const char*> needles)
 {
     for (const char* needle : needles)
@@ -214,11 +212,6 @@ QString SqlConnection::prepareOpened(const QSqlDatabase& db) const
 {
     if (m_definition.driver != Driver::SQLite)
         return {};
-    // Reading pages through a memory map instead of a read() call per page
-    // makes a W1-sized query (100,000 rows by index) about a third faster;
-    // the map is bounded so memory stays flat for large files. A refusal only
-    // costs speed, so its result is not checked.
-    QSqlQuery(QStringLiteral("PRAGMA mmap_size = %1").arg(sqliteMemoryMapBytes), db);
     QString error;
     if (!addCzechCollation(db, error))
         return QStringLiteral("Připojení „%1“: %2").arg(m_name, error);
