@@ -5,6 +5,7 @@
 #include "data_test_support.h"
 
 #include "pg/pg_server.h"
+#include "server_process.h"
 
 #include <QDate>
 #include <QtTest>
@@ -234,7 +235,7 @@ void TestDataPostgres::loginFaults()
 
 void TestDataPostgres::connectionRefused()
 {
-    const int closedPort = sestava::testing::PgServer::freeLocalPort();
+    const int closedPort = sestava::testing::freeLocalPort();
     QVERIFY(closedPort > 0);
     Report report;
     addServer(report, closedPort);

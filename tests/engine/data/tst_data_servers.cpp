@@ -6,7 +6,7 @@
 #include "data_test_support.h"
 
 #include "mysql/mysql_server.h"
-#include "pg/pg_server.h"
+#include "server_process.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -263,7 +263,7 @@ void TestDataMysql::loginFaults()
 
 void TestDataMysql::connectionRefused()
 {
-    const int closedPort = sestava::testing::PgServer::freeLocalPort();
+    const int closedPort = sestava::testing::freeLocalPort();
     QVERIFY(closedPort > 0);
     Report report;
     addServer(report, closedPort);

@@ -1,10 +1,11 @@
 #include "cups/cups_server.h"
 
+#include "server_process.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <cstring>
@@ -24,15 +25,6 @@ constexpr int pollIntervalMs = 20;
 // pdftopdf turns the job into the printer's PDF; it is the only filter the
 // queue needs.
 const QString pdfFilter = QStringLiteral("/usr/lib/cups/filter/pdftopdf");
-
-// cupsd and lpadmin live in sbin, which a normal user's PATH often lacks.
-QString findProgram(const QString& name)
-{
-    QString path = QStandardPaths::findExecutable(name);
-    if (path.isEmpty())
-        path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
-    return path;
-}
 
 // A queue that is not raw: a raw queue with a file: device runs neither a
 // filter nor a backend, so nothing would be written. "-" after PDF means the
@@ -175,10 +167,8 @@ bool CupsServer::start()
         m_error = missing;
         return false;
     }
-    if (!m_dir.isValid()) {
-        m_error = QStringLiteral("cannot create a temporary folder: ") + m_dir.errorString();
+    if (!checkFolder(m_dir, m_error))
         return false;
-    }
     if (QFile::encodeName(address()).size() >= int(sizeof(sockaddr_un::sun_path))) {
         m_error = QStringLiteral("the socket path is too long for a unix socket: ") + address();
         return false;
@@ -253,34 +243,16 @@ bool CupsServer::runClient(const QString& tool, const QStringList& arguments, QS
     environment.insert(QStringLiteral("CUPS_SERVER"), address());
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     process.setProcessEnvironment(environment);
-    process.start(findProgram(tool), arguments);
-    if (!process.waitForStarted(toolTimeoutMs)) {
-        m_error = tool + QStringLiteral(": ") + process.errorString();
-        return false;
-    }
-    if (!process.waitForFinished(toolTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        m_error = tool + QStringLiteral(": did not finish in time");
-        return false;
-    }
-    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        m_error = tool + QStringLiteral(" failed: ") + out + QString::fromLocal8Bit(process.readAllStandardError())
-                  + QLatin1Char('\n') + logTail();
-        return false;
-    }
-    if (output)
-        *output = out;
-    return true;
+    if (runToEnd(process, tool, findProgram(tool), arguments, {}, toolTimeoutMs, m_error, output))
+        return true;
+    m_error += QLatin1Char('\n') + logTail();
+    return false;
 }
 
 QString CupsServer::logTail() const
 {
-    QFile log(m_dir.filePath(QStringLiteral("log/error_log")));
-    if (!log.open(QIODevice::ReadOnly))
-        return QStringLiteral("(no server log)");
-    return QStringLiteral("server log:\n") + QString::fromLocal8Bit(log.readAll().right(3000));
+    const QString tail = fileTail(m_dir.filePath(QStringLiteral("log/error_log")), 3000);
+    return tail.isEmpty() ? QStringLiteral("(no server log)") : QStringLiteral("server log:\n") + tail;
 }
 
 void CupsServer::stop()

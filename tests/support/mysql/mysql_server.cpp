@@ -1,13 +1,10 @@
 #include "mysql/mysql_server.h"
 
-#include "pg/pg_server.h"
+#include "server_process.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QStandardPaths>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -20,32 +17,12 @@ constexpr int toolTimeoutMs = 60'000;
 constexpr int listenTimeoutMs = 30'000;
 constexpr int startAttempts = 3; // a free port can be taken between the probe and the start
 
-bool runningAsRoot()
-{
-    return geteuid() == 0;
-}
-
-QString program(const QString& name)
-{
-    const QString found = QStandardPaths::findExecutable(name);
-    return found.isEmpty() ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin")}) : found;
-}
-
 // InnoDB syncs every file it creates: on a disk the install takes about 5 s,
 // in memory (tmpfs) well under one.
 QString temporaryBase()
 {
     const QFileInfo shm(QStringLiteral("/dev/shm"));
     return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
-}
-
-QString randomPassword()
-{
-    static const QString alphabet = QStringLiteral("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-    QString out;
-    for (int i = 0; i < 24; ++i)
-        out += alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size())));
-    return out;
 }
 
 QString currentSystemUser()
@@ -58,25 +35,7 @@ bool runTool(const QString& tool, const QStringList& arguments, const QByteArray
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program(tool), arguments);
-    if (!process.waitForStarted(toolTimeoutMs)) {
-        error = tool + QStringLiteral(": ") + process.errorString();
-        return false;
-    }
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(toolTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        error = tool + QStringLiteral(": did not finish in time");
-        return false;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        error = tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll());
-        return false;
-    }
-    return true;
+    return runToEnd(process, tool, findProgram(tool), arguments, input, toolTimeoutMs, error);
 }
 
 } // namespace
@@ -96,7 +55,7 @@ QString MysqlServer::missingPrograms()
 {
     QStringList missing;
     for (const char* name : {"mariadbd", "mariadb-install-db", "mariadb"})
-        if (program(QLatin1String(name)).isEmpty())
+        if (findProgram(QLatin1String(name)).isEmpty())
             missing.append(QLatin1String(name));
     if (missing.isEmpty())
         return {};
@@ -135,10 +94,8 @@ bool MysqlServer::start()
         m_error = missing;
         return false;
     }
-    if (!m_dir.isValid()) {
-        m_error = QStringLiteral("cannot create a temporary folder: ") + m_dir.errorString();
+    if (!checkFolder(m_dir, m_error))
         return false;
-    }
     if (!install() || !startOnFreePort())
         return false;
     const QString setup = QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_czech_ci;\n"
@@ -161,12 +118,9 @@ bool MysqlServer::install()
                           QStringLiteral("--auth-root-socket-user=") + m_adminUser, QStringLiteral("--skip-test-db"),
                           QStringLiteral("--skip-name-resolve")};
     if (runningAsRoot()) {
-        const passwd* account = ::getpwnam("mysql");
-        if (!account || ::chown(QFile::encodeName(m_dir.path()).constData(), account->pw_uid, account->pw_gid) != 0) {
-            m_error = QStringLiteral("running as root, but the folder cannot be given to the user mysql");
+        if (!giveFolderTo(m_dir.path(), m_systemUser, m_error))
             return false;
-        }
-        arguments.append(QStringLiteral("--user=mysql"));
+        arguments.append(QStringLiteral("--user=") + m_systemUser);
     }
     return runTool(QStringLiteral("mariadb-install-db"), arguments + storageOptions(), {}, m_error);
 }
@@ -174,7 +128,7 @@ bool MysqlServer::install()
 bool MysqlServer::startOnFreePort()
 {
     for (int attempt = 0; attempt < startAttempts; ++attempt) {
-        m_port = PgServer::freeLocalPort();
+        m_port = freeLocalPort();
         if (m_port == 0) {
             m_error = QStringLiteral("no free local TCP port");
             return false;
@@ -190,7 +144,7 @@ bool MysqlServer::startOnFreePort()
             arguments.append(QStringLiteral("--user=") + m_systemUser);
         m_server.setProcessChannelMode(QProcess::MergedChannels);
         m_server.setStandardOutputFile(serverLog());
-        m_server.start(program(QStringLiteral("mariadbd")), arguments + storageOptions());
+        m_server.start(findProgram(QStringLiteral("mariadbd")), arguments + storageOptions());
         if (waitUntilListening())
             return true;
         stop();
@@ -220,8 +174,7 @@ bool MysqlServer::waitUntilListening()
 
 QString MysqlServer::serverLogTail() const
 {
-    QFile log(serverLog());
-    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(2000)) : QString();
+    return fileTail(serverLog(), 2000);
 }
 
 bool MysqlServer::runSql(const QString& sql)

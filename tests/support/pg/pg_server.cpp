@@ -1,19 +1,13 @@
 #include "pg/pg_server.h"
 
+#include "server_process.h"
+
 #include <QCollator>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 
 #include <algorithm>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <pwd.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace sestava::testing {
 
@@ -22,41 +16,7 @@ namespace {
 constexpr int toolTimeoutMs = 60'000;
 constexpr int startAttempts = 3; // a free port can be taken between the probe and the start
 
-bool runningAsRoot()
-{
-    return geteuid() == 0;
-}
-
-QString randomPassword()
-{
-    static const QString alphabet = QStringLiteral("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-    QString out;
-    for (int i = 0; i < 24; ++i)
-        out += alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size())));
-    return out;
-}
-
 } // namespace
-
-// The port the system picks for port 0.
-int PgServer::freeLocalPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    int port = 0;
-    socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
 
 PgServer::PgServer()
     : m_dir(QDir::tempPath() + QStringLiteral("/sestava-pg-XXXXXX"))
@@ -105,25 +65,7 @@ bool PgServer::run(const QString& tool, const QStringList& arguments, const QByt
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_dir.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    if (!process.waitForStarted(toolTimeoutMs)) {
-        m_error = tool + QStringLiteral(": ") + process.errorString();
-        return false;
-    }
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(toolTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        m_error = tool + QStringLiteral(": did not finish in time");
-        return false;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        m_error = tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll());
-        return false;
-    }
-    return true;
+    return runToEnd(process, tool, program, args, input, toolTimeoutMs, m_error);
 }
 
 bool PgServer::start()
@@ -135,17 +77,10 @@ bool PgServer::start()
         m_error = QStringLiteral("PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/pg_ctl)");
         return false;
     }
-    if (!m_dir.isValid()) {
-        m_error = QStringLiteral("cannot create a temporary folder: ") + m_dir.errorString();
+    if (!checkFolder(m_dir, m_error))
         return false;
-    }
-    if (runningAsRoot()) {
-        const passwd* account = ::getpwnam("postgres");
-        if (!account || ::chown(QFile::encodeName(m_dir.path()).constData(), account->pw_uid, account->pw_gid) != 0) {
-            m_error = QStringLiteral("running as root, but the folder cannot be given to the user postgres");
-            return false;
-        }
-    }
+    if (runningAsRoot() && !giveFolderTo(m_dir.path(), QStringLiteral("postgres"), m_error))
+        return false;
     if (!run(QStringLiteral("initdb"),
              {QStringLiteral("-D"), dataDir(), QStringLiteral("-U"), QStringLiteral("postgres"),
               QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
@@ -182,9 +117,7 @@ bool PgServer::startOnFreePort()
             return true;
         }
     }
-    QFile log(m_dir.filePath(QStringLiteral("server.log")));
-    if (log.open(QIODevice::ReadOnly))
-        m_error += QStringLiteral("\nserver log:\n") + QString::fromLocal8Bit(log.readAll().right(2000));
+    m_error += QStringLiteral("\nserver log:\n") + fileTail(m_dir.filePath(QStringLiteral("server.log")), 2000);
     return false;
 }
 

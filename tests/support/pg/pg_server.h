@@ -22,10 +22,6 @@ public:
     // when PostgreSQL is not installed here.
     static QString binaryDir();
 
-    // A local TCP port nobody listens on right now (0 when none is found);
-    // also handy for testing a refused connection.
-    static int freeLocalPort();
-
     // Initialises, starts and sets up the server (about 2 s). False with
     // errorText() when any step fails.
     bool start();
