@@ -1,7 +1,7 @@
 // Expressions: fields (fast path and inside JS), variables, built-ins,
 // helpers, aggregates, compile errors and [insert] texts.
 
-#include "fake_fields.h"
+#include "script_fixture.h"
 
 #include "script/script_engine.h"
 
@@ -14,10 +14,7 @@ class TestExpressions : public QObject {
     Q_OBJECT
 
 private:
-    struct Fixture {
-        FakeFields fields;
-        ScriptEngine engine{fields};
-        Diagnostics diagnostics;
+    struct Fixture : ScriptFixture {
         int name = fields.add(QStringLiteral("Zakaznici"), QStringLiteral("Jmeno"), QStringLiteral("Novák"));
         int city = fields.add(QStringLiteral("Zákazníci"), QStringLiteral("Město"), QStringLiteral("Brno"));
         int amount = fields.add(QStringLiteral("Faktury"), QStringLiteral("Částka"), 1234.5);
@@ -26,19 +23,12 @@ private:
 
         Fixture()
         {
-            engine.setDiagnostics(&diagnostics);
             engine.setVariable(QStringLiteral("Sazba"), 21);
             engine.setVariable(QStringLiteral("Název firmy"), QStringLiteral("Stavby s.r.o."));
             engine.state().page = 3;
             engine.state().totalPages = 7;
             engine.state().line = 12;
             engine.state().started = QDateTime(QDate(2024, 3, 5), QTime(14, 5, 9));
-        }
-        QVariant run(const QString& expression)
-        {
-            std::vector<AggregateUse> aggregates;
-            const ExprId id = engine.compile(expression, QStringLiteral("Text1.text"), diagnostics, &aggregates);
-            return engine.evaluate(id);
         }
     };
 

@@ -2,7 +2,7 @@
 // name the handler and the script line, runaway loops interrupted, and a
 // sandbox with nothing but the report's own objects.
 
-#include "fake_fields.h"
+#include "script_fixture.h"
 
 #include "script/script_engine.h"
 
@@ -26,25 +26,17 @@ class TestScriptHandlers : public QObject {
     Q_OBJECT
 
 private:
-    struct Fixture {
-        FakeFields fields;
-        ScriptEngine engine{fields};
-        Diagnostics diagnostics;
+    struct Fixture : ScriptFixture {
         FakeBand band;
         int amount = fields.add(QStringLiteral("Faktury"), QStringLiteral("Castka"), 100);
 
         Fixture()
         {
-            engine.setDiagnostics(&diagnostics);
             band.setObjectName(QStringLiteral("Detail1"));
             engine.exposeObject(QStringLiteral("Detail1"), &band);
             engine.setVariable(QStringLiteral("Pocet"), 0);
         }
         bool load(const char* script) { return engine.loadScript(QString::fromUtf8(script), diagnostics); }
-        QVariant run(const QString& expression)
-        {
-            return engine.evaluate(engine.compile(expression, QStringLiteral("Text1.text"), diagnostics));
-        }
     };
 
 private slots:
