@@ -139,10 +139,6 @@ int runExport(const QStringList& arguments)
     if (const int code = run.fill(prepared, &timings.firstPageMs))
         return code;
     timings.filledMs = runClockMs();
-    if (const QString cacheError = prepared.pages().errorString(); !cacheError.isEmpty()) {
-        printError(cacheError);
-        return ExitOutput;
-    }
 
     const int code = output == u"-" ? writeToStdout(prepared) : writeToFile(prepared, output);
     timings.writtenMs = runClockMs();

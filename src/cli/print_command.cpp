@@ -147,10 +147,6 @@ int runPrint(const QStringList& arguments)
     page::PreparedReport prepared(page::PageStore::Mode::FileCache);
     if (const int code = run.fill(prepared))
         return code;
-    if (const QString cacheError = prepared.pages().errorString(); !cacheError.isEmpty()) {
-        printError(cacheError);
-        return ExitOutput;
-    }
     int code = ExitOk;
     const auto pages = chosenPages(command, spec.name, report, prepared.pages().count(), &code);
     if (!pages)

@@ -133,6 +133,11 @@ int ReportRun::fill(page::PreparedReport& out, double* firstPageMs)
         printError(u"Sestavu se nepodařilo připravit."_s);
         return ExitTemplate;
     }
+    // Pages kept in a file cache may have failed to reach it.
+    if (const QString cacheError = out.pages().errorString(); !cacheError.isEmpty()) {
+        printError(cacheError);
+        return ExitOutput;
+    }
     return ExitOk;
 }
 

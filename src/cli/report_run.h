@@ -29,7 +29,8 @@ public:
     // Loads, validates and compiles every expression and script without
     // reading data, going on past faults so that every one is listed.
     int check(const QString& templatePath, const NamedValues& parameters);
-    // `firstPageMs` (may be null) gets the run clock when page 1 was ready.
+    // Fills `out` and checks its page store; `firstPageMs` (may be null)
+    // gets the run clock when page 1 was ready.
     int fill(page::PreparedReport& out, double* firstPageMs = nullptr);
 
     const Report& report() const { return m_report; }
