@@ -1,3 +1,4 @@
+#include "model/report_page.h"
 #include "page/page_dump.h"
 #include "preview/page_view.h"
 #include "rep/rep_data_components.h"
@@ -7,7 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QRadioButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
@@ -90,6 +93,7 @@ private slots:
     void showReportPreviewsTheLoadedTemplate();
     void showingTwicePreparesAnew();
     void faultyTemplateIsReportedAndStillShown();
+    void pageSetupPreparesOnTheNewPaper();
     void quickExportWritesPdf();
     void settingsStore_data();
     void settingsStore();
@@ -199,6 +203,57 @@ void TestRepReport::faultyTemplateIsReportedAndStillShown()
     closeWhenPrepared(report, [&](preview::PreviewWindow* w) { dump = page::dumpPreparedReport(*w->preparedReport()); });
     report.ShowReport(true);
     QVERIFY(dump.contains(QStringLiteral("Nadpis zůstal")));
+}
+
+void TestRepReport::pageSetupPreparesOnTheNewPaper()
+{
+    TemplateFolder folder(200);
+    TrepReport report(nullptr);
+    report.setSilent(true);
+    QVERIFY(report.LoadFromFile(folder.path("seznam.sestava")));
+    QSizeF before;
+    QSizeF after;
+    int pagesBefore = 0;
+    int pagesAfter = 0;
+    std::shared_ptr<page::PreparedReport> first;
+    QObject::connect(&report, &TrepReport::previewOpened, &report, [&](preview::PreviewWindow* window) {
+        auto* timer = new QTimer(window);
+        QObject::connect(timer, &QTimer::timeout, window, [&, window, timer] {
+            auto prepared = window->preparedReport();
+            if (!prepared || !prepared->pages().finished() || !window->isVisible())
+                return;
+            if (prepared == first)
+                return; // the page setup dialog is still open
+            if (!first) {
+                first = prepared;
+                before = prepared->pages().page(0)->size;
+                pagesBefore = prepared->pages().count();
+                QTimer::singleShot(0, [] {
+                    for (int i = 0; i < 200; ++i) {
+                        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                            d->findChildren<QComboBox*>().first()->setCurrentIndex(1); // A5
+                            d->findChildren<QRadioButton*>().at(1)->setChecked(true);  // landscape
+                            d->accept();
+                            return;
+                        }
+                        QTest::qWait(10);
+                    }
+                });
+                window->findChild<QAction*>(QStringLiteral("pageSetup"))->trigger();
+                return;
+            }
+            timer->stop();
+            after = prepared->pages().page(0)->size;
+            pagesAfter = prepared->pages().count();
+            window->reject();
+        });
+        timer->start(20);
+    });
+    report.ShowReport(true);
+    QCOMPARE(before, QSizeF(210, 297));
+    QCOMPARE(after, QSizeF(210, 148));
+    QVERIFY(pagesAfter > pagesBefore); // less room on A5 landscape
+    QCOMPARE(report.report().pages().front()->paper, ReportPage::Paper::A5);
 }
 
 void TestRepReport::quickExportWritesPdf()
