@@ -94,6 +94,7 @@ private slots:
     void showingTwicePreparesAnew();
     void faultyTemplateIsReportedAndStillShown();
     void pageSetupPreparesOnTheNewPaper();
+    void firstPageShowsBeforeALargeReportEnds();
     void quickExportWritesPdf();
     void settingsStore_data();
     void settingsStore();
@@ -254,6 +255,32 @@ void TestRepReport::pageSetupPreparesOnTheNewPaper()
     QCOMPARE(after, QSizeF(210, 148));
     QVERIFY(pagesAfter > pagesBefore); // less room on A5 landscape
     QCOMPARE(report.report().pages().front()->paper, ReportPage::Paper::A5);
+}
+
+void TestRepReport::firstPageShowsBeforeALargeReportEnds()
+{
+    TemplateFolder folder(50000);
+    TrepReport report(nullptr);
+    report.setSilent(true);
+    QVERIFY(report.LoadFromFile(folder.path("seznam.sestava")));
+    bool shownWhilePreparing = false;
+    QObject::connect(&report, &TrepReport::previewOpened, &report, [&](preview::PreviewWindow* window) {
+        auto* timer = new QTimer(window);
+        QObject::connect(timer, &QTimer::timeout, window, [&, window, timer] {
+            auto prepared = window->preparedReport();
+            auto* view = window->findChild<preview::PageView*>();
+            if (prepared && !prepared->pages().finished() && view->pageCount() > 0)
+                shownWhilePreparing = true;
+            if (prepared && prepared->pages().finished()) {
+                timer->stop();
+                window->reject();
+            }
+        });
+        timer->start(5);
+    });
+    report.ShowReport(true);
+    QVERIFY(shownWhilePreparing);
+    QVERIFY(report.preparedReport()->pages().count() > 500);
 }
 
 void TestRepReport::quickExportWritesPdf()
