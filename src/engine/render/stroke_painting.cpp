@@ -2,11 +2,16 @@
 
 #include "page/item_geometry.h"
 
+#include <algorithm>
+
 namespace sestava::render::detail {
 
 QPen penFor(const page::Stroke& stroke, Qt::PenCapStyle cap)
 {
-    QPen pen(QColor::fromRgba(stroke.color), stroke.width, Qt::SolidLine, cap, Qt::MiterJoin);
+    // Qt's dasher never finishes once the pattern's length overflows; no real
+    // stroke comes near ten metres, only a damaged page's.
+    constexpr double maxWidth = 10000.0;
+    QPen pen(QColor::fromRgba(stroke.color), std::min(stroke.width, maxWidth), Qt::SolidLine, cap, Qt::MiterJoin);
     const std::span<const double> dashes = page::dashPattern(stroke.style);
     if (!dashes.empty())
         pen.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));

@@ -370,6 +370,19 @@ private slots:
         QVERIFY(render::renderPageImage(page, report, -1).isNull());
         QVERIFY(render::renderPageImage(PreparedPage{QSizeF(1e9, 10), {}}, report, dpi).isNull());
     }
+
+    void hugeDashedStrokeIsDrawn()
+    {
+        PreparedReport report;
+        PreparedPage page;
+        page.size = QSizeF(20, 20);
+        ShapeItem shape;
+        shape.box = QRectF(5, 5, 10, 10);
+        shape.stroke = Stroke{qRgb(0, 0, 0), 1.4e308, LineStyle::DashDot};
+        page.items.emplace_back(shape);
+        const QImage img = render::renderPageImage(page, report, dpi);
+        QVERIFY(dark(at(img, 2, 2)));
+    }
 };
 
 QTEST_MAIN(TestPagePainter)
