@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers for the data tests: building a template's data dictionary in
-// code and reading a data source back.
+// code, answering password questions and reading a data source back.
 
 #include "data/data_environment.h"
 #include "model/data_items.h"
@@ -11,6 +11,9 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
+#include <utility>
 
 namespace sestava::test {
 
@@ -29,6 +32,41 @@ inline Connection* addSqlite(Report& report, const QString& name, const QString&
     connection->database = database;
     return connection;
 }
+
+// A connection `name` to a throw-away test server (PgServer, MysqlServer) at
+// `port`, as the server's user, whose password the template would take from
+// `passwordVariable`.
+template <class Server>
+Connection* addServerConnection(Report& report, const QString& name, Connection::Driver driver, const Server& server,
+                                int port, const QString& passwordVariable)
+{
+    auto* connection = addItem<Connection>(report.data(), name);
+    connection->driver = driver;
+    connection->host = server.host();
+    connection->port = port;
+    connection->database = server.database();
+    connection->user = server.user();
+    connection->passwordVariable = passwordVariable;
+    return connection;
+}
+
+// Gives every connection the same answer (nullopt: the user gave none) and
+// remembers how often and for which connection it was asked.
+class FakePasswords : public data::PasswordProvider {
+public:
+    explicit FakePasswords(std::optional<QString> answer) : m_answer(std::move(answer)) {}
+    std::optional<QString> password(const Connection& connection) override
+    {
+        ++asked;
+        askedFor = connection.name();
+        return m_answer;
+    }
+    int asked = 0;
+    QString askedFor;
+
+private:
+    std::optional<QString> m_answer;
+};
 
 inline SqlQueryDataSet* addQuery(Report& report, const QString& name, const QString& connection, const QString& sql,
                                  const QStringList& parameters = {})

@@ -14,26 +14,6 @@ using namespace sestava;
 using namespace sestava::test;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-class FakePasswords : public data::PasswordProvider {
-public:
-    explicit FakePasswords(std::optional<QString> answer) : m_answer(std::move(answer)) {}
-    std::optional<QString> password(const Connection& connection) override
-    {
-        ++asked;
-        askedFor = connection.name();
-        return m_answer;
-    }
-    int asked = 0;
-    QString askedFor;
-
-private:
-    std::optional<QString> m_answer;
-};
-
-} // namespace
-
 class TestDataPostgres : public QObject {
     Q_OBJECT
 
@@ -74,14 +54,7 @@ void TestDataPostgres::initTestCase()
 
 Connection* TestDataPostgres::addServer(Report& report, int port) const
 {
-    auto* connection = addItem<Connection>(report.data(), u"pg"_s);
-    connection->driver = Connection::Driver::PostgreSQL;
-    connection->host = m_server.host();
-    connection->port = port;
-    connection->database = m_server.database();
-    connection->user = m_server.user();
-    connection->passwordVariable = u"SESTAVA_PG_HESLO"_s;
-    return connection;
+    return addServerConnection(report, u"pg"_s, Connection::Driver::PostgreSQL, m_server, port, u"SESTAVA_PG_HESLO"_s);
 }
 
 int TestDataPostgres::customerCount()

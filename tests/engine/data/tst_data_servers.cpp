@@ -18,22 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class FakePasswords : public data::PasswordProvider {
-public:
-    explicit FakePasswords(std::optional<QString> answer) : m_answer(std::move(answer)) {}
-    std::optional<QString> password(const Connection& connection) override
-    {
-        ++asked;
-        askedFor = connection.name();
-        return m_answer;
-    }
-    int asked = 0;
-    QString askedFor;
-
-private:
-    std::optional<QString> m_answer;
-};
-
 QStringList texts(const QVariantList& values)
 {
     QStringList out;
@@ -102,14 +86,7 @@ void TestDataMysql::init()
 
 Connection* TestDataMysql::addServer(Report& report, int port) const
 {
-    auto* connection = addItem<Connection>(report.data(), u"my"_s);
-    connection->driver = Connection::Driver::MySQL;
-    connection->host = m_server.host();
-    connection->port = port;
-    connection->database = m_server.database();
-    connection->user = m_server.user();
-    connection->passwordVariable = u"SESTAVA_MY_HESLO"_s;
-    return connection;
+    return addServerConnection(report, u"my"_s, Connection::Driver::MySQL, m_server, port, u"SESTAVA_MY_HESLO"_s);
 }
 
 int TestDataMysql::customerCount()
