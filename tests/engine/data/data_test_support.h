@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for the data tests: building a template's data dictionary in
-// code, answering password questions and reading a data source back.
+// code, answering password questions, reading a data source back, and the
+// login checks every database server must pass.
 
 #include "data/data_environment.h"
 #include "model/data_items.h"
@@ -10,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTest>
 #include <QVariant>
 
 #include <optional>
@@ -123,6 +125,52 @@ inline bool runSqlite(const QString& file, const QStringList& statements, QStrin
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
     return fine;
+}
+
+// The cases of a failed login on connection `connection`, whose password the
+// template takes from `passwordVariable`: a wrong password and none at all,
+// each with the start of its message (%1: the port).
+inline void addLoginFaultRows(const QString& connection, const QString& passwordVariable)
+{
+    using namespace Qt::StringLiterals;
+    QTest::addColumn<bool>("givePassword");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("wrong password") << true
+                                    << u"Přihlášení k databázovému serveru 127.0.0.1:%1 jako uživatel „sestava“ selhalo: "
+                                       u"nesprávné jméno nebo heslo (připojení „"_s
+                                           + connection + u"“)."_s;
+    QTest::newRow("no password") << false
+                                 << u"Databázový server 127.0.0.1:%1 vyžaduje heslo uživatele „sestava“, ale žádné "
+                                    u"nebylo zadáno (připojení „"_s
+                                        + connection + u"“). Heslo lze předat v proměnné prostředí „"_s
+                                        + passwordVariable + u"“."_s;
+}
+
+// Opens two data sets Data and Dalsi on `connection` of `report`, where the
+// login fails: the password is asked for once, both data sets report a data
+// fault, the first starting with `expected`, and neither the given password
+// nor the server's right one shows.
+inline void checkLoginFaults(Report& report, const QString& connection, bool givePassword, const QString& expected,
+                             const QString& rightPassword)
+{
+    using namespace Qt::StringLiterals;
+    const QString wrong = u"spatne-heslo-42"_s;
+    addQuery(report, u"Data"_s, connection, u"SELECT 1"_s);
+    addQuery(report, u"Dalsi"_s, connection, u"SELECT 2"_s);
+    FakePasswords passwords(givePassword ? std::optional<QString>(wrong) : std::nullopt);
+    data::DataEnvironment environment(report, {}, &passwords);
+    Diagnostics diagnostics;
+    QVERIFY(environment.prepare(diagnostics));
+    QVERIFY(!environment.dataSet(u"Data"_s)->open({}, diagnostics));
+    QVERIFY(!environment.dataSet(u"Dalsi"_s)->open({}, diagnostics));
+    QCOMPARE(passwords.asked, 1); // a failed login is not retried for the second data set
+    QCOMPARE(diagnostics.items().size(), size_t(2));
+    QCOMPARE(diagnostics.items()[0].object, u"Data"_s);
+    QCOMPARE(diagnostics.items()[1].object, u"Dalsi"_s);
+    QCOMPARE(diagnostics.items()[0].kind, FaultKind::Data);
+    QVERIFY2(diagnostics.items()[0].message.startsWith(expected), qPrintable(diagnostics.toString()));
+    QVERIFY(!diagnostics.toString().contains(wrong));
+    QVERIFY(!diagnostics.toString().contains(rightPassword));
 }
 
 } // namespace sestava::test

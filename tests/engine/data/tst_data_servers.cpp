@@ -202,40 +202,16 @@ void TestDataMysql::tableWithCzechName()
 
 void TestDataMysql::loginFaults_data()
 {
-    QTest::addColumn<bool>("givePassword");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("wrong password") << true
-                                    << u"Přihlášení k databázovému serveru 127.0.0.1:%1 jako uživatel „sestava“ selhalo: "
-                                       u"nesprávné jméno nebo heslo (připojení „my“)."_s;
-    QTest::newRow("no password") << false
-                                 << u"Databázový server 127.0.0.1:%1 vyžaduje heslo uživatele „sestava“, ale žádné "
-                                    u"nebylo zadáno (připojení „my“). Heslo lze předat v proměnné prostředí "
-                                    u"„SESTAVA_MY_HESLO“."_s;
+    addLoginFaultRows(u"my"_s, u"SESTAVA_MY_HESLO"_s);
 }
 
 void TestDataMysql::loginFaults()
 {
     QFETCH(bool, givePassword);
     QFETCH(QString, expected);
-    const QString wrong = u"spatne-heslo-42"_s;
     Report report;
     addServer(report, m_server.port());
-    addQuery(report, u"Data"_s, u"my"_s, u"SELECT 1"_s);
-    addQuery(report, u"Dalsi"_s, u"my"_s, u"SELECT 2"_s);
-    FakePasswords passwords(givePassword ? std::optional<QString>(wrong) : std::nullopt);
-    data::DataEnvironment environment(report, {}, &passwords);
-    Diagnostics diagnostics;
-    QVERIFY(environment.prepare(diagnostics));
-    QVERIFY(!environment.dataSet(u"Data"_s)->open({}, diagnostics));
-    QVERIFY(!environment.dataSet(u"Dalsi"_s)->open({}, diagnostics));
-    QCOMPARE(passwords.asked, 1); // a failed login is not retried for the second data set
-    QCOMPARE(diagnostics.items().size(), size_t(2));
-    QCOMPARE(diagnostics.items()[0].object, u"Data"_s);
-    QCOMPARE(diagnostics.items()[1].object, u"Dalsi"_s);
-    QCOMPARE(diagnostics.items()[0].kind, FaultKind::Data);
-    QVERIFY2(diagnostics.items()[0].message.startsWith(expected.arg(m_server.port())), qPrintable(diagnostics.toString()));
-    QVERIFY(!diagnostics.toString().contains(wrong));
-    QVERIFY(!diagnostics.toString().contains(m_server.password()));
+    checkLoginFaults(report, u"my"_s, givePassword, expected.arg(m_server.port()), m_server.password());
 }
 
 void TestDataMysql::connectionRefused()
