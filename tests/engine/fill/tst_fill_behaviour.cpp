@@ -290,10 +290,10 @@ private slots:
                 if (const auto m = row.match(line); m.hasMatch()) {
                     QCOMPARE(m.captured(1).toInt(), p + 1);
                     ++rows;
-                } else if (const auto m = footer.match(line); m.hasMatch()) {
-                    QCOMPARE(m.captured(1).toInt(), p + 1);
-                    QCOMPARE(m.captured(2).toInt(), rows);
-                    QCOMPARE(m.captured(3).toInt(), pages);
+                } else if (const auto sums = footer.match(line); sums.hasMatch()) {
+                    QCOMPARE(sums.captured(1).toInt(), p + 1);
+                    QCOMPARE(sums.captured(2).toInt(), rows);
+                    QCOMPARE(sums.captured(3).toInt(), pages);
                     footerSeen = true;
                 }
             }
