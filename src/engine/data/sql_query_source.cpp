@@ -5,8 +5,7 @@
 namespace sestava::data {
 
 SqlQuerySource::SqlQuerySource(QString name, SqlConnection& connection, QString sql, QStringList parameters)
-    : m_name(std::move(name))
-    , m_connection(connection)
+    : SqlCursorSource(std::move(name), connection)
     , m_sql(std::move(sql))
     , m_parameters(std::move(parameters))
 {

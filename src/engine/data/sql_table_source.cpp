@@ -39,8 +39,7 @@ QString listForMessage(QStringList names)
 } // namespace
 
 SqlTableSource::SqlTableSource(QString name, SqlConnection& connection, QString table, QString orderBy)
-    : m_name(std::move(name))
-    , m_connection(connection)
+    : SqlCursorSource(std::move(name), connection)
     , m_table(std::move(table))
     , m_orderBy(std::move(orderBy))
 {

@@ -173,4 +173,30 @@ inline void checkLoginFaults(Report& report, const QString& connection, bool giv
     QVERIFY(!diagnostics.toString().contains(rightPassword));
 }
 
+// Opens a query over `connection` of `report` (set up for a closed port) and
+// returns the diagnostic it gave; checks that a refused server is said so.
+inline Diagnostic checkConnectionRefused(Report& report, const QString& connection, int closedPort,
+                                         const QString& password)
+{
+    addQuery(report, QStringLiteral("Data"), connection, QStringLiteral("SELECT 1"));
+    FakePasswords passwords(password);
+    data::DataEnvironment environment(report, {}, &passwords);
+    Diagnostics diagnostics;
+    [&] {
+        QVERIFY(environment.prepare(diagnostics));
+        QVERIFY(!environment.dataSet(QStringLiteral("Data"))->open({}, diagnostics));
+    }();
+    if (diagnostics.items().empty())
+        return {};
+    const Diagnostic d = diagnostics.items().front();
+    [&] {
+        QVERIFY2(d.message.startsWith(QStringLiteral("Nelze se připojit k databázovému serveru 127.0.0.1:%1: server "
+                                                     "neodpovídá nebo spojení odmítl (připojení „%2“).")
+                                          .arg(closedPort)
+                                          .arg(connection)),
+                 qPrintable(d.message));
+    }();
+    return d;
+}
+
 } // namespace sestava::test

@@ -188,16 +188,8 @@ void TestDataPostgres::connectionRefused()
     QVERIFY(closedPort > 0);
     Report report;
     addServer(report, closedPort);
-    addQuery(report, u"Data"_s, u"pg"_s, u"SELECT 1"_s);
-    FakePasswords passwords(m_server.password());
-    data::DataEnvironment environment(report, {}, &passwords);
-    Diagnostics diagnostics;
-    QVERIFY(environment.prepare(diagnostics));
-    QVERIFY(!environment.dataSet(u"Data"_s)->open({}, diagnostics));
-    const QString message = diagnostics.items().front().message;
-    QVERIFY2(message.startsWith(u"Nelze se připojit k databázovému serveru 127.0.0.1:%1: server neodpovídá nebo "
-                                u"spojení odmítl (připojení „pg“)."_s.arg(closedPort)),
-             qPrintable(message));
+    const Diagnostic refused = checkConnectionRefused(report, u"pg"_s, closedPort, m_server.password());
+    const QString message = refused.message;
     QVERIFY(message.contains(u"Connection refused"_s));
 }
 

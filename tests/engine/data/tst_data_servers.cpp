@@ -220,17 +220,7 @@ void TestDataMysql::connectionRefused()
     QVERIFY(closedPort > 0);
     Report report;
     addServer(report, closedPort);
-    addQuery(report, u"Data"_s, u"my"_s, u"SELECT 1"_s);
-    FakePasswords passwords(m_server.password());
-    data::DataEnvironment environment(report, {}, &passwords);
-    Diagnostics diagnostics;
-    QVERIFY(environment.prepare(diagnostics));
-    QVERIFY(!environment.dataSet(u"Data"_s)->open({}, diagnostics));
-    QCOMPARE(diagnostics.items().front().object, u"Data"_s);
-    const QString message = diagnostics.items().front().message;
-    QVERIFY2(message.startsWith(u"Nelze se připojit k databázovému serveru 127.0.0.1:%1: server neodpovídá nebo "
-                                u"spojení odmítl (připojení „my“)."_s.arg(closedPort)),
-             qPrintable(message));
+    QCOMPARE(checkConnectionRefused(report, u"my"_s, closedPort, m_server.password()).object, u"Data"_s);
 }
 
 class TestDataOdbc : public QObject {
