@@ -3,9 +3,9 @@
 #include "io/migrations.h"
 #include "io/name_check.h"
 #include "io/report_reader.h"
-#include "io/template_kinds.h"
 #include "io/xml_tree.h"
 #include "model/report.h"
+#include "objects/template_kinds.h"
 
 #include <QDir>
 #include <QFile>

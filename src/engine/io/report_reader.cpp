@@ -3,7 +3,7 @@
 #include "io/item_description.h"
 #include "io/property_codec.h"
 #include "model/data_items.h"
-#include "model/item_factory.h"
+#include "model/kind_registry.h"
 #include "model/report.h"
 
 namespace sestava::io {
@@ -12,7 +12,7 @@ namespace {
 
 class TreeReader {
 public:
-    TreeReader(const ItemFactory& kinds, Diagnostics& diagnostics) : m_kinds(kinds), m_out(diagnostics) {}
+    TreeReader(const KindRegistry& kinds, Diagnostics& diagnostics) : m_kinds(kinds), m_out(diagnostics) {}
 
     void readRoot(Report& report, const XmlElement& root)
     {
@@ -81,8 +81,8 @@ private:
             const QMetaProperty property = propertyForElement(meta, child.name);
             if (property.isValid())
                 readPropertyElement(item, property, child);
-            else if (m_kinds.knows(child.name))
-                readChildItem(item, child);
+            else if (const ItemKind* kind = m_kinds.find(child.name))
+                readChildItem(item, *kind, child);
             else
                 add(Severity::Warning, child, item.name(),
                     QStringLiteral("Neznámý prvek <%1> v %2 byl vynechán. Opravte nebo odstraňte jej.")
@@ -99,11 +99,11 @@ private:
         setValue(item, property, element.text, element, QStringLiteral("prvku <%1>").arg(element.name));
     }
 
-    void readChildItem(ReportItem& parent, const XmlElement& element)
+    void readChildItem(ReportItem& parent, const ItemKind& kind, const XmlElement& element)
     {
         // The report's data dictionary exists from the start; <data> fills it.
         auto* report = qobject_cast<Report*>(&parent);
-        if (report && m_kinds.metaObject(element.name) == &DataDictionary::staticMetaObject) {
+        if (report && kind.meta == &DataDictionary::staticMetaObject) {
             if (m_dictionaryRead) {
                 add(Severity::Error, element, QString(),
                     QStringLiteral("Prvek <%1> smí být v šabloně jen jednou; další výskyt byl vynechán.")
@@ -116,7 +116,7 @@ private:
             return;
         }
 
-        ReportItem* child = m_kinds.create(element.name, nullptr);
+        ReportItem* child = kind.create(nullptr);
         readAttributes(*child, element, false);
         if (!parent.acceptsChild(*child)) {
             add(Severity::Error, element, child->name(),
@@ -129,14 +129,14 @@ private:
         readChildren(*child, element);
     }
 
-    const ItemFactory& m_kinds;
+    const KindRegistry& m_kinds;
     Diagnostics& m_out;
     bool m_dictionaryRead = false;
 };
 
 } // namespace
 
-void readReportTree(Report& into, const XmlElement& root, const ItemFactory& kinds, Diagnostics& diagnostics)
+void readReportTree(Report& into, const XmlElement& root, const KindRegistry& kinds, Diagnostics& diagnostics)
 {
     TreeReader(kinds, diagnostics).readRoot(into, root);
 }

@@ -5,7 +5,7 @@
 #include "model/diagnostics.h"
 
 namespace sestava {
-class ItemFactory;
+class KindRegistry;
 class Report;
 }
 
@@ -14,7 +14,7 @@ namespace sestava::io {
 // Fills the (empty) report from `root`, the <sestava> element. Every fault
 // goes to `diagnostics` with the position of its element; reading goes on
 // past each fault.
-void readReportTree(Report& into, const XmlElement& root, const ItemFactory& kinds,
+void readReportTree(Report& into, const XmlElement& root, const KindRegistry& kinds,
                     Diagnostics& diagnostics);
 
 } // namespace sestava::io

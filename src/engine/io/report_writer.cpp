@@ -2,10 +2,10 @@
 
 #include "io/migrations.h"
 #include "io/property_codec.h"
-#include "io/template_kinds.h"
 #include "model/data_items.h"
 #include "model/item_properties.h"
 #include "model/report.h"
+#include "objects/template_kinds.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -62,15 +62,15 @@ public:
 
 private:
     // A new item of the same kind, whose values are the defaults left out.
-    // Kinds the factory does not know are written in full.
+    // Kinds the registry does not know are written in full.
     const ReportItem* freshOf(const ReportItem& item)
     {
         const QMetaObject* meta = item.metaObject();
         auto it = m_fresh.find(meta);
         if (it == m_fresh.end()) {
             std::unique_ptr<ReportItem> fresh;
-            if (templateKinds().metaObject(item.elementName()) == meta)
-                fresh.reset(templateKinds().create(item.elementName()));
+            if (const ItemKind* kind = templateKinds().find(*meta))
+                fresh.reset(kind->create(nullptr));
             it = m_fresh.emplace(meta, std::move(fresh)).first;
         }
         return it->second.get();

@@ -8,6 +8,7 @@
 #include "model/report_object.h"
 #include "model/report_page.h"
 #include "model/style.h"
+#include "objects/template_kinds.h"
 
 #include <QDir>
 
@@ -57,7 +58,13 @@ private:
     void checkPlacement(const ReportItem& parent)
     {
         for (const ReportItem* child : parent.childItems<ReportItem>()) {
-            if (!parent.acceptsChild(*child))
+            // An item made in code of a kind the registry lacks would be
+            // saved, then dropped as unknown when the template is read again.
+            if (!templateKinds().find(*child->metaObject()))
+                error(*child, QStringLiteral("Prvek %1 není druh, který šablona zná; po uložení by se znovu "
+                                             "nenačetl. Nahraďte jej známým druhem objektu.")
+                                  .arg(describeItem(*child)));
+            else if (!parent.acceptsChild(*child))
                 error(*child, QStringLiteral("Prvek %1 nemůže být uvnitř %2. Přesuňte jej na správné místo.")
                                   .arg(describeItem(*child), describeItem(parent)));
             checkPlacement(*child);

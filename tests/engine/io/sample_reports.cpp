@@ -3,10 +3,10 @@
 #include "fill/object_filler.h"
 #include "model/band.h"
 #include "model/data_items.h"
-#include "model/item_factory.h"
 #include "model/item_properties.h"
 #include "model/report_page.h"
 #include "model/style.h"
+#include "objects/template_kinds.h"
 #include "sample_kind.h"
 
 namespace sestava::test {
@@ -153,7 +153,7 @@ std::unique_ptr<ObjectFiller> SampleObject::createFiller(FillCompiler&) const
 
 void registerSampleKind()
 {
-    ItemFactory::instance().add<SampleObject>();
+    templateKinds().add(itemKind<SampleObject>(QStringLiteral("Vzorek"), QStringLiteral("sestava-sample")));
 }
 
 void buildFullReport(Report& report)

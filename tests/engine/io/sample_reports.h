@@ -5,7 +5,7 @@
 
 namespace sestava::test {
 
-// Registers SampleObject with the item factory (once).
+// Adds SampleObject to the template kinds.
 void registerSampleKind();
 
 // A report that sets a non-default value of every kind of property and uses

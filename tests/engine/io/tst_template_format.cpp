@@ -6,12 +6,12 @@
 #include "io/report_loader.h"
 #include "io/report_reader.h"
 #include "io/report_writer.h"
-#include "io/template_kinds.h"
 #include "model/band.h"
 #include "model/data_items.h"
 #include "model/item_properties.h"
 #include "model/report_page.h"
 #include "model/style.h"
+#include "objects/template_kinds.h"
 #include "sample_kind.h"
 #include "sample_reports.h"
 
@@ -70,6 +70,28 @@ const Diagnostic* findDiagnostic(const Diagnostics& diagnostics, const QString& 
     return nullptr;
 }
 
+// Moves each stored value of a plain type off its default, so a round trip
+// shows that the format reads back what it wrote for that property.
+void changeEveryPlainProperty(ReportItem& item)
+{
+    for (const QMetaProperty& p : storedProperties(*item.metaObject())) {
+        const QVariant value = p.read(&item);
+        if (p.isEnumType()) {
+            const QMetaEnum e = p.enumerator();
+            if (e.keyCount() > 1)
+                p.write(&item, e.value((e.keyCount() - 1)));
+        } else if (value.typeId() == QMetaType::Bool) {
+            p.write(&item, !value.toBool());
+        } else if (value.typeId() == QMetaType::Int) {
+            p.write(&item, value.toInt() + 2);
+        } else if (value.typeId() == QMetaType::Double) {
+            p.write(&item, value.toDouble() + 1.25);
+        } else if (value.typeId() == QMetaType::QString && qstrcmp(p.name(), "objectName") != 0) {
+            p.write(&item, value.toString() + QStringLiteral("Ž"));
+        }
+    }
+}
+
 } // namespace
 
 class TestTemplateFormat : public QObject {
@@ -79,6 +101,8 @@ private slots:
     void writtenFormIsExact();
     void freshItemsWriteOnlyWhatDiffers();
     void codeBuiltReportRoundTrips();
+    void everyKindRoundTrips_data();
+    void everyKindRoundTrips();
     void committedTemplatesLoadAndSaveUnchanged_data();
     void committedTemplatesLoadAndSaveUnchanged();
     void badInput_data();
@@ -163,6 +187,54 @@ void TestTemplateFormat::codeBuiltReportRoundTrips()
     const QString difference = test::treeDifference(built, loaded);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QCOMPARE(io::serializeReport(loaded), text);
+}
+
+void TestTemplateFormat::everyKindRoundTrips_data()
+{
+    QTest::addColumn<QString>("element");
+    for (const ItemKind& kind : templateKinds().kinds())
+        QTest::newRow(qPrintable(kind.element)) << kind.element;
+}
+
+void TestTemplateFormat::everyKindRoundTrips()
+{
+    QFETCH(QString, element);
+    const ItemKind* kind = templateKinds().find(element);
+    QVERIFY(kind);
+
+    // One place of each sort where an item may stand.
+    Report built;
+    auto* query = new SqlQueryDataSet(built.data());
+    query->setName(QStringLiteral("Dotaz"));
+    auto* page = new ReportPage(&built);
+    page->setName(QStringLiteral("Strana"));
+    auto* band = new Band(page);
+    band->setName(QStringLiteral("Pas"));
+    band->type = Band::Type::MasterData;
+    band->rowCount = 1;
+
+    ReportItem* item = built.data();
+    if (kind->meta != &DataDictionary::staticMetaObject) {
+        item = kind->create(nullptr);
+        QCOMPARE(item->metaObject(), kind->meta);
+    }
+    item->setName(QStringLiteral("Vzor"));
+    changeEveryPlainProperty(*item);
+    if (item != built.data()) {
+        const std::vector<ReportItem*> places{&built, built.data(), query, page, band};
+        auto place = std::find_if(places.begin(), places.end(), [&](ReportItem* p) { return p->acceptsChild(*item); });
+        QVERIFY2(place != places.end(), "no place in a template takes this kind");
+        item->setParent(*place);
+    }
+
+    const QByteArray text = io::serializeReport(built);
+    QVERIFY2(text.contains("<" + element.toUtf8() + " name=\"Vzor\""), text.constData());
+    Report loaded;
+    Diagnostics diagnostics;
+    QVERIFY2(io::loadReportFromData(loaded, text, element, diagnostics), qPrintable(diagnostics.toString()));
+    QVERIFY2(diagnostics.isEmpty(), qPrintable(diagnostics.toString()));
+    const QString difference = test::treeDifference(built, loaded);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference + u'\n' + QString::fromUtf8(text)));
 }
 
 void TestTemplateFormat::committedTemplatesLoadAndSaveUnchanged_data()
@@ -315,11 +387,12 @@ void TestTemplateFormat::declaredEncodingIsHonoured()
 
 void TestTemplateFormat::propertyElementsDoNotClashWithKinds()
 {
-    const ItemFactory& kinds = io::templateKinds();
-    const std::vector<QString> elements = kinds.elements();
+    std::vector<QString> elements;
     std::vector<const QMetaObject*> metas{&Report::staticMetaObject};
-    for (const QString& element : elements)
-        metas.push_back(kinds.metaObject(element));
+    for (const ItemKind& kind : templateKinds().kinds()) {
+        elements.push_back(kind.element);
+        metas.push_back(kind.meta);
+    }
     for (const QMetaObject* meta : metas)
         for (const QMetaProperty& p : storedProperties(*meta)) {
             const QString element = io::propertyElement(*meta, p);
@@ -364,7 +437,7 @@ void TestTemplateFormat::migrationStepsApplyInOrder()
     QCOMPARE(*root.attribute(QStringLiteral("version")), QStringLiteral("3"));
 
     Report report;
-    io::readReportTree(report, root, io::templateKinds(), diagnostics);
+    io::readReportTree(report, root, templateKinds(), diagnostics);
     QVERIFY2(diagnostics.isEmpty(), qPrintable(diagnostics.toString()));
     const Band* band = report.pages().at(0)->bands().at(0);
     QCOMPARE(band->type, Band::Type::PageHeader);

@@ -25,6 +25,14 @@ T* find(const Report& report, const char* name)
     return item;
 }
 
+// A kind a host might build in code without adding it to the registry.
+class StampObject : public test::SampleObject {
+    Q_OBJECT
+    Q_CLASSINFO("element", "razitko")
+public:
+    using SampleObject::SampleObject;
+};
+
 using Fault = std::function<void(Report&)>;
 
 // Each fault turns the valid full report into one with that fault.
@@ -37,6 +45,8 @@ const std::map<QString, Fault>& faults()
              band->setName(QStringLiteral("Osirela"));
              band->type = Band::Type::GroupFooter;
          }},
+        {QStringLiteral("kind not registered"),
+         [](Report& r) { (new StampObject(find<ReportObject>(r, "Vzorek")->parent()))->setName(QStringLiteral("Razitko")); }},
         {QStringLiteral("unknown data set"), [](Report& r) { find<Band>(r, "Polozka")->dataSet = QStringLiteral("Neni"); }},
         {QStringLiteral("unknown connection"),
          [](Report& r) { find<SqlQueryDataSet>(r, "Faktury")->connection = QStringLiteral("Nikde"); }},
@@ -98,6 +108,7 @@ void TestTemplateValidator::faults_data()
         QTest::newRow(fault) << QString::fromUtf8(fault) << s << QString::fromUtf8(object) << QString::fromUtf8(fragment);
     };
     row("band in the wrong place", E, "Osirela", "<band> typu GroupFooter „Osirela“ nemůže být uvnitř <page> „Strana1“");
+    row("kind not registered", E, "Razitko", "<razitko> „Razitko“ není druh, který šablona zná");
     row("unknown data set", E, "Polozka", "neznámou datovou sadu „Neni“");
     row("unknown connection", E, "Faktury", "neznámé připojení „Nikde“");
     row("query without SQL", E, "Faktury", "nemá text SQL");

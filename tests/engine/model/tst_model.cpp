@@ -4,7 +4,6 @@
 #include "model/band.h"
 #include "model/data_items.h"
 #include "model/diagnostics.h"
-#include "model/item_factory.h"
 #include "model/report.h"
 #include "model/report_page.h"
 #include "model/style.h"
@@ -43,7 +42,6 @@ private slots:
     void pageGeometry_data();
     void pageGeometry();
     void clearResetsPropertiesAndKeepsDictionary();
-    void factoryCreatesModelKinds();
     void frameText_data();
     void frameText();
     void badFrameText_data();
@@ -238,19 +236,6 @@ void TestModel::clearResetsPropertiesAndKeepsDictionary()
     QCOMPARE(report.children().size(), 1);
     // The file name belongs to whoever loads; clear leaves it.
     QCOMPARE(report.fileName(), QStringLiteral("/tmp/a.sestava"));
-}
-
-void TestModel::factoryCreatesModelKinds()
-{
-    const ItemFactory& factory = ItemFactory::instance();
-    for (const char* element : {"variable", "style", "data", "connection", "query", "table", "csv", "json",
-                                "hostData", "parameter", "relation", "page", "band"}) {
-        std::unique_ptr<ReportItem> item(factory.create(QString::fromLatin1(element)));
-        QVERIFY2(item, element);
-        QCOMPARE(item->elementName(), QString::fromLatin1(element));
-    }
-    QVERIFY(!factory.create(QStringLiteral("sestava")));
-    QVERIFY(!factory.create(QStringLiteral("nothing")));
 }
 
 void TestModel::frameText_data()

@@ -1,0 +1,43 @@
+#include "objects/template_kinds.h"
+
+#include "model/band.h"
+#include "model/data_items.h"
+#include "model/report.h"
+#include "model/report_page.h"
+#include "model/style.h"
+#include "objects/line_object.h"
+#include "objects/picture_object.h"
+#include "objects/shape_object.h"
+#include "objects/text_object.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sestava {
+
+KindRegistry& templateKinds()
+{
+    // A new kind is one line here; the reader, writer, validator and
+    // toolbox take it from this list.
+    static KindRegistry registry({
+        itemKind<Variable>(u"Proměnná"_s, u"sestava-variable"_s),
+        itemKind<Style>(u"Styl"_s, u"format-text-bold"_s),
+        itemKind<DataDictionary>(u"Data šablony"_s, u"sestava-data"_s),
+        itemKind<Connection>(u"Připojení k databázi"_s, u"network-server-database"_s),
+        itemKind<SqlQueryDataSet>(u"Dotaz SQL"_s, u"sestava-query"_s),
+        itemKind<SqlTableDataSet>(u"Tabulka databáze"_s, u"sestava-table"_s),
+        itemKind<CsvDataSet>(u"Soubor CSV"_s, u"text-csv"_s),
+        itemKind<JsonDataSet>(u"Soubor JSON"_s, u"application-json"_s),
+        itemKind<HostDataSet>(u"Data programu"_s, u"sestava-host-data"_s),
+        itemKind<QueryParameter>(u"Parametr dotazu"_s, u"sestava-parameter"_s),
+        itemKind<Relation>(u"Vazba mezi sadami"_s, u"sestava-relation"_s),
+        itemKind<ReportPage>(u"Stránka"_s, u"document-new"_s),
+        itemKind<Band>(u"Pás"_s, u"sestava-band"_s),
+        itemKind<TextObject>(u"Text"_s, u"insert-text"_s),
+        itemKind<PictureObject>(u"Obrázek"_s, u"insert-image"_s),
+        itemKind<LineObject>(u"Čára"_s, u"draw-line"_s),
+        itemKind<ShapeObject>(u"Obrazec"_s, u"draw-rectangle"_s),
+    });
+    return registry;
+}
+
+} // namespace sestava
