@@ -10,8 +10,8 @@
 #include "cli/print_target.h"
 #include "cli/progress_line.h"
 #include "cli/report_run.h"
+#include "export/print/print_pages.h"
 #include "page/prepared_report.h"
-#include "print/print_report.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "print/print_report.h"
+#include "print/print_dialog.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

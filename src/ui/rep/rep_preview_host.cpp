@@ -1,7 +1,7 @@
 #include "rep/rep_preview_host.h"
 
 #include "model/report_page.h"
-#include "print/print_report.h"
+#include "print/print_dialog.h"
 #include "rep/rep_export_filter.h"
 #include "rep/rep_report.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // Printing a prepared report through QPrinter (CUPS on Linux) with the same
-// page painter as the preview and the image exports.
+// page painter as the preview and the image exports. No widgets: the
+// command-line tool prints with this; ui/print adds the dialog.
 
 #include "page/prepared_report.h"
 
@@ -11,7 +12,6 @@
 #include <vector>
 
 class QPrinter;
-class QWidget;
 
 namespace sestava::print {
 
@@ -33,10 +33,5 @@ std::optional<std::vector<int>> parsePageRange(const QString& range, int pageCou
 // to cancel. False with a Czech message in `error` on failure or cancel.
 bool printPages(QPrinter& printer, page::PreparedReport& report, const std::vector<int>& pages, int copies,
                 bool collate, const std::function<bool(int, int)>& progress, QString* error);
-
-// The print dialog (printer, range incl. the current page and page lists,
-// copies, collate, duplex where offered), then printing with a progress
-// dialog that can cancel. Errors are shown to the user. Returns whether it printed.
-bool printWithDialog(QWidget* parent, page::PreparedReport& report, int currentPage, const PrintDefaults& defaults);
 
 } // namespace sestava::print

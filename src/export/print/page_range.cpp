@@ -1,4 +1,4 @@
-#include "print/print_report.h"
+#include "export/print/print_pages.h"
 
 #include <QStringList>
 

@@ -1,7 +1,8 @@
+#include "export/print/print_pages.h"
 #include "page/prepared_report.h"
-#include "print/print_report.h"
 #include "text/text_layout.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -199,5 +200,13 @@ void TestPrint::cancelStopsPrinting()
     QVERIFY(error.contains(QStringLiteral("zrušen")));
 }
 
-QTEST_MAIN(TestPrint)
+// A QGuiApplication as in the command-line tool: printing needs no widgets.
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    TestPrint test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+
 #include "tst_print.moc"

@@ -1,8 +1,9 @@
 #include "cups/cups_server.h"
+#include "export/print/print_pages.h"
 #include "page/prepared_report.h"
-#include "print/print_report.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -98,5 +99,13 @@ void TestPrintCups::printsThroughQueue()
         QCOMPARE(QColor(markColour(pdf, i + 1, work.path())), QColor(pageColours[i]));
 }
 
-QTEST_MAIN(TestPrintCups)
+// A QGuiApplication as in the command-line tool: printing needs no widgets.
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    TestPrintCups test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+
 #include "tst_print_cups.moc"
