@@ -1,8 +1,9 @@
 #pragma once
 // The running state of SUM/COUNT/AVG/MIN/MAX found in the report's
-// expressions. The fill feeds each one with the printed rows of its data
-// band, resets it when the band that shows it has printed (running totals
-// never reset), and hands the current value to the script engine.
+// expressions. The fill feeds each one with the printed rows of the data
+// band its route names (aggregate_routes.h), resets it when the band that
+// shows it has printed (running totals never reset), and hands the current
+// value to the script engine.
 
 #include "script/script_engine.h"
 
@@ -16,6 +17,7 @@ class Aggregates {
 public:
     // Takes the uses compiled for one band; returns their indexes.
     std::vector<int> add(std::vector<script::AggregateUse>& uses);
+    const script::AggregateUse& use(int index) const { return m_states[std::size_t(index)].use; }
 
     // One printed row: evaluates each argument and updates the values.
     void accumulate(const std::vector<int>& indexes, script::ScriptEngine& script);

@@ -1,5 +1,6 @@
 #include "fill/band_plan.h"
 
+#include "fill/aggregate_routes.h"
 #include "fill/fill_run.h"
 #include "model/band.h"
 #include "model/data_items.h"
@@ -117,7 +118,7 @@ BandPlan* ReportPlan::plan(const Band& band, int depth, BandPlan* parent, FillRu
     p.band = &band;
     p.index = int(m_bands.size() - 1);
     p.depth = depth;
-    m_parents.push_back(parent);
+    p.parent = parent;
     compileBand(p, run);
     for (Band* sub : band.subBands()) {
         switch (sub->type) {
@@ -150,52 +151,6 @@ BandPlan* ReportPlan::plan(const Band& band, int depth, BandPlan* parent, FillRu
     return &p;
 }
 
-void ReportPlan::routeAggregates(PagePlan& page, std::size_t firstBand)
-{
-    // Page-level bands (title, summary, page and column bands) sum the rows
-    // of the page's first data band.
-    BandPlan* pageData = nullptr;
-    for (BandPlan* body : page.body) {
-        BandPlan* b = body;
-        while (b && b->isGroup())
-            b = b->inner;
-        if (b) {
-            pageData = b;
-            break;
-        }
-    }
-    for (std::size_t i = firstBand; i < m_bands.size(); ++i) {
-        BandPlan& p = m_bands[i];
-        if (p.aggregates.empty())
-            continue;
-        // The nearest data band up the nesting, or the data band a group groups.
-        BandPlan* source = nullptr;
-        bool placed = false;
-        for (BandPlan* b = &p; b && !source; b = m_parents[std::size_t(b->index)]) {
-            const Band::Type t = b->band->type;
-            if (t == Band::Type::PageFooter || t == Band::Type::ColumnFooter)
-                placed = true;
-            if (b->isData()) {
-                source = b;
-            } else if (b->isGroup()) {
-                source = b->inner;
-                while (source && source->isGroup())
-                    source = source->inner;
-                if (!source)
-                    break;
-            }
-        }
-        if (!source)
-            source = pageData;
-        if (!source)
-            continue;
-        auto& feed = placed ? source->feedPlaced : source->feed;
-        feed.insert(feed.end(), p.aggregates.begin(), p.aggregates.end());
-        if (placed)
-            source->countsOnPage = true;
-    }
-}
-
 bool ReportPlan::build(FillRun& run)
 {
     const int errorsBefore = int(run.diagnostics.items().size());
@@ -218,7 +173,7 @@ bool ReportPlan::build(FillRun& run)
             default: break;
             }
         }
-        routeAggregates(pp, firstBand);
+        routeAggregates(pp, m_bands, firstBand, run);
         m_pages.push_back(std::move(pp));
     }
     for (std::size_t i = std::size_t(errorsBefore); i < run.diagnostics.items().size(); ++i) {

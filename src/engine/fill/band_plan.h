@@ -32,6 +32,7 @@ struct BandPlan {
     const Band* band = nullptr;
     int index = 0;  // position in the report plan (for per-band buffers)
     int depth = 0;  // nesting level, for the outline
+    BandPlan* parent = nullptr; // the band this one nests in
     std::vector<ObjectPlan> objects;
     script::ExprId visible = -1;
     script::ExprId outline = -1;
@@ -90,10 +91,8 @@ private:
     BandPlan* plan(const Band& band, int depth, BandPlan* parent, FillRun& run);
     void compileBand(BandPlan& plan, FillRun& run);
     void compileData(BandPlan& plan, FillRun& run);
-    void routeAggregates(PagePlan& page, std::size_t firstBand);
 
     std::deque<BandPlan> m_bands;
-    std::vector<BandPlan*> m_parents; // parent of each band plan, by index
     std::vector<PagePlan> m_pages;
 };
 

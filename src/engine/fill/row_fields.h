@@ -25,6 +25,9 @@ public:
     // Index of a data set (created on first use); -1 for an unknown name.
     int dataSetIndex(const QString& name);
     data::DataSource* source(int set) const { return m_sets[std::size_t(set)].source; }
+    const QString& dataSetName(int set) const { return m_sets[std::size_t(set)].name; }
+    // The data set a field slot reads.
+    int dataSetOfSlot(int slot) const { return m_slots[std::size_t(slot)].set; }
 
     // After the source was opened: looks its fields up by name. False (with
     // a diagnostic naming the data set and field) when a field is missing.

@@ -65,6 +65,27 @@ int ScriptEngine::Impl::newAggregateSlot()
     return int(aggregateValues.size() - 1);
 }
 
+void ScriptEngine::Impl::describeAggregate(AggregateUse& use, qsizetype offset)
+{
+    const Position at = positionIn(*frame->source, offset, frame->origin);
+    use.where = *frame->where;
+    use.line = at.line;
+    use.column = at.column;
+    use.fieldSlots.clear();
+    if (use.argument < 0)
+        return;
+    const Expression& argument = expressions[size_t(use.argument)];
+    auto addField = [&use](const ValueSource& source) {
+        if (source.kind == ValueSource::Kind::Field
+            && std::find(use.fieldSlots.begin(), use.fieldSlots.end(), source.slot) == use.fieldSlots.end())
+            use.fieldSlots.push_back(source.slot);
+    };
+    if (argument.kind == Expression::Kind::Field)
+        addField(argument.source);
+    for (const ValueSource& source : argument.arguments)
+        addField(source);
+}
+
 ExprId ScriptEngine::Impl::add(Expression expression)
 {
     expressions.push_back(std::move(expression));

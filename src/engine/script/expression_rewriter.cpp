@@ -297,6 +297,7 @@ private:
             }
         }
         use.slot = m_context.newAggregateSlot();
+        m_context.describeAggregate(use, m_tokens[i].begin);
         m_out.aggregates.push_back(use);
         replace(i, close, ValueSource{ValueSource::Kind::Aggregate, use.slot, BuiltIn::Page});
         return close;

@@ -35,6 +35,9 @@ public:
     // fails (the engine has reported why).
     virtual ExprId compileAggregateArgument(qsizetype begin, qsizetype end) = 0;
     virtual int newAggregateSlot() = 0;
+    // Fills in where the call at `offset` stands and the fields its
+    // compiled argument reads.
+    virtual void describeAggregate(AggregateUse& use, qsizetype offset) = 0;
 };
 
 struct RewrittenExpression {

@@ -43,6 +43,12 @@ struct AggregateUse {
     ExprId argument = -1; // -1 for COUNT()
     bool running = false;
     int slot = 0;
+    // The field slots the argument reads: they tell whose rows it goes over.
+    std::vector<int> fieldSlots;
+    // Where the call stands, for diagnostics: "Objekt.vlastnost", 1-based.
+    QString where;
+    int line = 1;
+    int column = 1;
 };
 
 // A text with [expression] inserts, compiled.

@@ -43,6 +43,7 @@ struct ScriptEngine::Impl final : RewriteContext {
     bool isScriptName(const QString& name) const override;
     ExprId compileAggregateArgument(qsizetype begin, qsizetype end) override;
     int newAggregateSlot() override;
+    void describeAggregate(AggregateUse& use, qsizetype offset) override;
 
     ExprId compileAt(const QString& source, Position origin, bool multiLine, const QString& where,
                      Diagnostics& diagnostics, std::vector<AggregateUse>* aggregates, bool insideAggregate);
