@@ -2,6 +2,7 @@
 
 #include "fill/band_plan.h"
 #include "fill/fill_run.h"
+#include "fill/item_clip.h"
 #include "model/band.h"
 #include "model/report_object.h"
 
@@ -147,50 +148,149 @@ void refillBand(BandOutput& band, FillRun& run, FillContext& context)
     fillObjects(*band.plan, run, context, band, false);
 }
 
-bool splitBand(BandOutput& band, double room, BandOutput& rest)
+namespace {
+
+// What happens to one object when its band is cut.
+enum class CutKind { Above, Below, Split, Move, ClipFirstLine, Clip };
+
+struct ObjectCut {
+    CutKind kind = CutKind::Above;
+    double at = 0.0; // where a text is split, below its top
+};
+
+ObjectCut cutOf(const ObjectOutput& o, double cut, bool mustPlace)
 {
-    double cut = room;
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (const ObjectOutput& o : band.objects) {
-            const double top = o.box.top();
-            if (!o.visible || top >= cut - epsilon || o.box.bottom() <= cut + epsilon)
-                continue;
-            double best = top;
-            for (double p : o.splitPoints) {
-                if (top + p <= cut + epsilon)
-                    best = top + p;
-            }
-            if (best < cut - epsilon) {
-                cut = best;
-                moved = true;
-            }
-        }
+    const double top = o.box.top();
+    if (!o.visible || o.box.bottom() <= cut + epsilon)
+        return {CutKind::Above};
+    if (top >= cut - epsilon)
+        return {CutKind::Below};
+    // Below the last of its lines that ends above the cut.
+    double at = 0.0;
+    for (double p : o.splitPoints) {
+        if (top + p <= cut + epsilon)
+            at = p;
     }
-    if (cut <= epsilon)
+    if (at > 0.0)
+        return {CutKind::Split, at};
+    // Nothing of it fits above the cut: it goes on whole, unless this is an
+    // empty column and it would not fit into one anyway.
+    if (!mustPlace)
+        return {CutKind::Move};
+    if (!o.splitPoints.empty()) {
+        const double firstLine = o.splitPoints.front();
+        return firstLine <= cut + epsilon ? ObjectCut{CutKind::Move} : ObjectCut{CutKind::ClipFirstLine, firstLine};
+    }
+    return o.box.height() <= cut + epsilon ? ObjectCut{CutKind::Move} : ObjectCut{CutKind::Clip};
+}
+
+// In the part of a band after a cut, the objects that were wholly below the
+// cut keep their designed distance to the objects above them that go on
+// (the largest such place wins, as when the band grew); the others keep
+// their place. "Above" and the distances are those of the template; an
+// object follows only the nearest ones, not those above them.
+void keepDistancesBelow(const BandPlan& plan, std::vector<ObjectOutput>& rest, const std::vector<bool>& wasBelow)
+{
+    const auto design = [&](std::size_t i) { return plan.objects[i].object->geometry(); };
+    const auto above = [&](std::size_t a, std::size_t b) {
+        return a != b && rest[a].visible && design(a).bottom() <= design(b).top() + epsilon;
+    };
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i].visible)
+            order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return design(a).top() < design(b).top(); });
+    for (std::size_t i : order) {
+        if (!wasBelow[i])
+            continue;
+        bool any = false;
+        double top = 0.0;
+        for (std::size_t j : order) {
+            if (!above(j, i))
+                continue;
+            const bool covered = std::any_of(order.begin(), order.end(), [&](std::size_t k) {
+                return k != j && above(k, i) && above(j, k);
+            });
+            if (covered)
+                continue;
+            const double t = rest[j].box.bottom() + design(i).top() - design(j).bottom();
+            top = any ? std::max(top, t) : t;
+            any = true;
+        }
+        if (any && std::abs(top - rest[i].box.top()) > epsilon)
+            translateOutput(rest[i], QPointF(0.0, top - rest[i].box.top()));
+    }
+}
+
+// Drops what of `o` lies below `cut`.
+void clipOutput(ObjectOutput& o, double cut)
+{
+    std::erase_if(o.items, [cut](page::Item& item) { return !clipItem(item, cut); });
+    o.box.setBottom(std::max(o.box.top(), cut));
+    o.splitPoints.clear();
+}
+
+} // namespace
+
+bool splitBand(BandOutput& band, double room, bool mustPlace, BandOutput& rest,
+               std::vector<const ReportObject*>& clipped)
+{
+    const double cut = room;
+    const BandPlan& plan = *band.plan;
+    bool anyAbove = false;
+    for (const ObjectOutput& o : band.objects) {
+        const CutKind c = cutOf(o, cut, mustPlace).kind;
+        anyAbove = anyAbove || (o.visible && (c == CutKind::Above || c == CutKind::Split));
+    }
+    if (!anyAbove && !mustPlace)
         return false;
 
     rest.plan = band.plan;
     rest.objects.resize(band.objects.size());
-    double restBottom = 0.0;
+    std::vector<bool> wasBelow(band.objects.size(), false);
     for (std::size_t i = 0; i < band.objects.size(); ++i) {
         ObjectOutput& o = band.objects[i];
         ObjectOutput& r = rest.objects[i];
         r.clear();
-        if (!o.visible || o.box.bottom() <= cut + epsilon) {
+        const ObjectCut c = cutOf(o, cut, mustPlace);
+        const double top = o.box.top();
+        switch (c.kind) {
+        case CutKind::Above:
             r.visible = false;
             continue;
-        }
-        const double top = o.box.top();
-        if (top >= cut - epsilon) {
+        case CutKind::Below:
             std::swap(o, r);
             o.clear();
             o.visible = false;
             translateOutput(r, QPointF(0.0, -cut));
-        } else {
-            band.plan->objects[i].filler->split(o, cut - top, r);
-            translateOutput(r, QPointF(0.0, -top));
+            wasBelow[i] = true;
+            continue;
+        case CutKind::Split:
+        case CutKind::ClipFirstLine:
+            plan.objects[i].filler->split(o, c.at, r);
+            break;
+        case CutKind::Move:
+            std::swap(o, r);
+            o.clear();
+            o.visible = false;
+            break;
+        case CutKind::Clip:
+            r.visible = false;
+            break;
         }
+        if (c.kind == CutKind::ClipFirstLine || c.kind == CutKind::Clip) {
+            clipOutput(o, cut);
+            clipped.push_back(plan.objects[i].object);
+        }
+        // What goes on starts at the top of the rest.
+        if (r.visible)
+            translateOutput(r, QPointF(0.0, -top));
+    }
+    keepDistancesBelow(plan, rest.objects, wasBelow);
+    double restBottom = 0.0;
+    for (const ObjectOutput& r : rest.objects) {
         if (r.visible)
             restBottom = std::max(restBottom, r.box.bottom());
     }

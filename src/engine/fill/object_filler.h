@@ -99,7 +99,8 @@ struct ObjectOutput {
     // Primitives with boxes relative to the band's top-left.
     std::vector<page::Item> items;
     // Where the object may be cut between pages, in mm below box.top(),
-    // ascending (line bottoms of a text). Empty: the object is never cut.
+    // ascending: the height of the part above each cut (a text's line bottom
+    // and its bottom padding). Empty: the object is never cut.
     std::vector<double> splitPoints;
 
     // Keeps the vectors' capacity: outputs are reused row after row.

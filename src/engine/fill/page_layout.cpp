@@ -3,6 +3,7 @@
 #include "fill/band_plan.h"
 #include "fill/fill_run.h"
 #include "model/band.h"
+#include "model/report_object.h"
 #include "model/report_page.h"
 
 #include <algorithm>
@@ -116,6 +117,7 @@ void PageLayout::openColumn(std::size_t reprints)
 {
     m_y = m_columnTop;
     m_columnUsed = false;
+    m_headers.reset();
     if (m_plan.columnHeader)
         m_y += putFixed(*m_plan.columnHeader, QPointF(columnX(), m_y)).value_or(0.0);
     for (std::size_t i = 0; i < reprints && i < m_reprints.size(); ++i)
@@ -155,6 +157,20 @@ void PageLayout::closePage(bool last)
     m_firstPage = false;
 }
 
+PageLayout::Mark PageLayout::here() const
+{
+    Mark m;
+    m.page = currentPage();
+    m.column = m_column;
+    m.item = m_page.items.size();
+    m.outline = m_run.outline.size();
+    m.y = m_y;
+    m.reprints = m_reprints.size();
+    m.pageBoundBands = m_pageBoundBands;
+    m.columnWasUsed = m_columnUsed;
+    return m;
+}
+
 void PageLayout::breakColumn(double pendingHeight, bool carry)
 {
     flushLabels();
@@ -169,8 +185,14 @@ void PageLayout::breakColumn(double pendingHeight, bool carry)
             break;
         }
     }
+    breakColumnMoving(moving);
+}
+
+void PageLayout::breakColumnMoving(std::size_t moving)
+{
+    flushLabels();
+    bool carry = moving < m_keeps.size();
     std::vector<page::Item> carried;
-    carry = moving < m_keeps.size();
     const Keep from = carry ? m_keeps[moving] : Keep();
     if (carry && m_pageBoundBands > from.pageBoundBands)
         m_run.staleMoves.push_back(from.id);
@@ -225,6 +247,13 @@ void PageLayout::putFlow(BandOutput& band, QPointF origin)
         m_lastY = origin.y();
     }
     const BandPlan& plan = *band.plan;
+    const Band::Type type = plan.band->type;
+    if (type == Band::Type::GroupHeader || type == Band::Type::DataHeader) {
+        if (!m_headers)
+            m_headers = here();
+    } else if (type != Band::Type::Child) {
+        m_headers.reset(); // a header's child band belongs to it
+    }
     if (plan.readsPage || plan.countsOnPage)
         ++m_pageBoundBands;
     const std::size_t before = m_page.items.size();
@@ -258,23 +287,42 @@ void PageLayout::place(BandOutput& band)
             moveOn();
             continue;
         }
-        // Taller than a whole column: cut it here, at a line break.
+        if (room <= epsilon && !m_columnUsed) {
+            // The headers above take the whole column: it goes on as it is.
+            const Band& b = *band.plan->band;
+            warnOnce(b, QStringLiteral("Pásmo „%1“ se nevejde na stranu: záhlaví nad ním zabírají celou výšku "
+                                       "strany, a tak přesahuje přes její spodní okraj. Zmenšete záhlaví nebo "
+                                       "zvětšete stranu.")
+                            .arg(b.name()));
+            putFlow(band, QPointF(columnX(), m_y));
+            return;
+        }
+        // Taller than a whole column: cut it at the bottom of this one.
         const double whole = band.height;
-        if (splitBand(band, room, m_rest)) {
+        m_clipped.clear();
+        if (splitBand(band, room, !m_columnUsed, m_rest, m_clipped)) {
+            for (const ReportObject* object : m_clipped) {
+                warnOnce(*object, QStringLiteral("Objekt „%1“ je vyšší než strana a nedá se rozdělit mezi strany; "
+                                                 "vytiskne se jen to, co se vejde na stranu. Zmenšete ho nebo "
+                                                 "zvětšete stranu.")
+                                      .arg(object->name()));
+            }
             putFlow(band, QPointF(columnX(), m_y));
             breakColumn(whole);
             std::swap(band, m_rest);
             cut = true;
             continue;
         }
-        if (m_columnUsed) {
-            moveOn();
-            continue;
-        }
-        // Nothing of it fits even an empty column and it cannot be cut.
-        putFlow(band, QPointF(columnX(), m_y));
-        return;
+        moveOn();
     }
+}
+
+void PageLayout::warnOnce(const ReportItem& item, const QString& message)
+{
+    if (std::find(m_warned.begin(), m_warned.end(), &item) != m_warned.end())
+        return;
+    m_warned.push_back(&item);
+    m_run.diagnostics.warning(FaultKind::Template, message, item.name());
 }
 
 void PageLayout::startLabels(const BandPlan& plan)
@@ -370,17 +418,14 @@ int PageLayout::beginKeep()
     k.id = ++m_run.keepsBegun;
     // An earlier pass moved this group from here with what it had filled
     // for this page: it starts on the next column or page right away.
-    if (m_columnUsed && m_run.breaksBefore(k.id))
+    const bool breakBefore = m_columnUsed && m_run.breaksBefore(k.id);
+    if (breakBefore && !m_headers)
         breakColumn(0.0, false);
-    k.page = currentPage();
-    k.column = m_column;
-    k.item = m_page.items.size();
-    k.outline = m_run.outline.size();
-    k.y = m_y;
-    k.reprints = m_reprints.size();
-    k.pageBoundBands = m_pageBoundBands;
-    k.columnWasUsed = m_columnUsed;
+    static_cast<Mark&>(k) = m_headers ? *m_headers : here();
     m_keeps.push_back(k);
+    // The headers above it go along.
+    if (breakBefore && m_headers && k.columnWasUsed)
+        breakColumnMoving(m_keeps.size() - 1);
     return k.id;
 }
 

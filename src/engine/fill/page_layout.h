@@ -13,6 +13,8 @@
 
 namespace sestava {
 
+class ReportItem;
+class ReportObject;
 struct BandPlan;
 struct FillRun;
 struct PagePlan;
@@ -49,16 +51,19 @@ public:
     double lastY() const { return m_lastY; }
 
 private:
-    struct Keep {
-        int id = 0;
+    // A place in the flow: where a kept group or a run of headers began.
+    struct Mark {
         int page = 0;
         int column = 0;
         std::size_t item = 0;
         std::size_t outline = 0;
         double y = 0.0;
-        std::size_t reprints = 0; // headers being reprinted when it began
-        int pageBoundBands = 0;   // m_pageBoundBands when it began
+        std::size_t reprints = 0; // headers being reprinted there
+        int pageBoundBands = 0;   // m_pageBoundBands there
         bool columnWasUsed = false;
+    };
+    struct Keep : Mark {
+        int id = 0;
         bool moved = false;
     };
     struct Labels {
@@ -79,6 +84,10 @@ private:
     // Next column, or the next page after the last one; moves a kept group
     // along when `carry` (the headers it carries are not reprinted above it).
     void breakColumn(double pendingHeight, bool carry = true);
+    // The same, moving m_keeps[moving] and the keeps after it along (none
+    // when `moving` is m_keeps.size()).
+    void breakColumnMoving(std::size_t moving);
+    Mark here() const;
     void flushLabels();
     double columnX() const;
     double emptyColumnHeight() const;
@@ -93,6 +102,8 @@ private:
     void putFlow(BandOutput& band, QPointF origin);
     void startLabels(const BandPlan& plan);
     bool footerPrints(bool last) const;
+    // A warning about what does not fit on a page, once per object or band.
+    void warnOnce(const ReportItem& item, const QString& message);
     int currentPage() const;
 
     FillRun& m_run;
@@ -119,6 +130,10 @@ private:
 
     std::vector<const BandPlan*> m_reprints;
     std::vector<Keep> m_keeps;
+    // Where the headers last placed in this column began, when nothing but
+    // headers followed them: a kept group that begins here takes them along,
+    // so that they never stay alone at the end of a page.
+    std::optional<Mark> m_headers;
     Labels m_labels;
     // The page header's items, dropped from the last page when it does not
     // print there (known only when the page closes).
@@ -127,6 +142,8 @@ private:
     std::size_t m_itemsPerPage = 0;
     bool m_placedFirstPart = false;
     BandOutput m_rest; // the part of a cut band still to place
+    std::vector<const ReportObject*> m_clipped;
+    std::vector<const ReportItem*> m_warned;
 };
 
 } // namespace sestava

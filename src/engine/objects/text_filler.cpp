@@ -275,8 +275,12 @@ void TextFiller::addItems(Layout layout, const TextLook& look, bool framed, Fill
     const int rotation = normalizedRotation(m_text.rotation);
     out.box = box;
     out.growth = box.height() - m_text.geometry().height();
-    if (rotation == 0 && laid.lineBottoms.size() > 1)
-        out.splitPoints.assign(laid.lineBottoms.begin(), laid.lineBottoms.end() - 1);
+    // A part cut off after a line ends with the bottom padding below it.
+    if (rotation == 0 && laid.lineBottoms.size() > 1) {
+        out.splitPoints.resize(laid.lineBottoms.size() - 1);
+        for (std::size_t i = 0; i + 1 < laid.lineBottoms.size(); ++i)
+            out.splitPoints[i] = laid.lineBottoms[i] + m_text.padding.bottom();
+    }
 
     if (framed)
         out.items.emplace_back(frameItem(look.frame, look.fill, box, m_text.name()));
@@ -294,8 +298,10 @@ void TextFiller::addItems(Layout layout, const TextLook& look, bool framed, Fill
 
 void TextFiller::split(ObjectOutput& out, double at, ObjectOutput& rest) const
 {
-    const double shift = at - m_text.padding.top();
-    const double firstHeight = at + m_text.padding.bottom();
+    // `at` is the first part's height: the cut line's bottom and the padding.
+    const double line = at - m_text.padding.bottom();
+    const double shift = line - m_text.padding.top();
+    const double firstHeight = at;
     rest.visible = out.visible;
     rest.box = out.box;
     rest.box.setHeight(std::max(0.0, out.box.height() - shift));
@@ -324,7 +330,7 @@ void TextFiller::split(ObjectOutput& out, double at, ObjectOutput& rest) const
             lower.rotation = text->rotation;
             lower.url = text->url;
             auto firstBelow = std::stable_partition(text->runs.begin(), text->runs.end(),
-                                                    [at](const page::TextRun& r) { return r.baseline < at; });
+                                                    [line](const page::TextRun& r) { return r.baseline < line; });
             for (auto it = firstBelow; it != text->runs.end(); ++it) {
                 page::TextRun run = std::move(*it);
                 run.baseline -= shift;

@@ -309,7 +309,7 @@ private slots:
 
         QCOMPARE(itemsOf<page::TextItem>(out).front()->runs.size(), std::size_t(2));
         QCOMPARE(itemsOf<page::TextItem>(rest).front()->runs.size(), lines - 2);
-        QVERIFY(qAbs(out.box.height() - (at + t->padding.bottom())) < 1e-9);
+        QCOMPARE(out.box.height(), at);
         QVERIFY(qAbs(out.box.height() + rest.box.height() - height - t->padding.top() - t->padding.bottom()) < 1e-9);
         // The rest starts at the top of its box, like the first line did.
         QCOMPARE(itemsOf<page::TextItem>(rest).front()->runs.front().baseline,
