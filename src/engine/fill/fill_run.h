@@ -48,7 +48,8 @@ struct FillRun {
     // One reusable output per band plan (BandPlan::index).
     std::vector<BandOutput> outputs;
     int pagesDone = 0;
-    // A script handler or the data failed: the pass stops.
+    // A script handler or the data failed: the pass stops (so does a script
+    // stopped for its time or memory).
     bool failed = false;
 
     // Kept groups moved to a later column or page carry what was filled
@@ -68,7 +69,7 @@ struct FillRun {
 
     bool shouldStop() const
     {
-        return failed || (options.cancel && options.cancel->load(std::memory_order_relaxed));
+        return failed || script.stopped() || (options.cancel && options.cancel->load(std::memory_order_relaxed));
     }
     // Calls a script handler when one is named; a failure stops the pass.
     void callHandler(const QString& function, const ReportItem& sender);

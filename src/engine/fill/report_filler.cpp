@@ -107,6 +107,7 @@ public:
                 m_aggregates, sink, {}, {}, 0, false}
     {
         m_script.setDiagnostics(&m_diagnostics);
+        m_script.setCancelFlag(options.cancel);
         m_script.state().started = started;
         m_script.state().totalPages = totalPages;
         m_data.script = &m_script;

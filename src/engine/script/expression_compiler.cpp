@@ -174,19 +174,31 @@ ExprId ScriptEngine::Impl::compileAt(const QString& source, Position origin, boo
         // The expression starts on line 1 of the program; the wrapper is line 0.
         const QString program = QStringLiteral("(function(") + parameters.join(u',')
                                 + QStringLiteral(") { return (\n") + rewritten.body + QStringLiteral("\n); })");
-        watchdog.begin();
-        const QJSValue function = engine.evaluate(program, where, 0);
-        const bool interrupted = watchdog.end();
-        if (function.isError() || !function.isCallable()) {
+        QJSValue function;
+        bool compiled = false;
+        int errorLine = 0;
+        QString errorText;
+        // The script may have replaced Error.prototype.toString.
+        const Interruption interruption = enter([&] {
+            function = engine.evaluate(program, where, 0);
+            compiled = !function.isError() && function.isCallable();
+            if (!compiled) {
+                errorLine = function.property(QStringLiteral("lineNumber")).toInt();
+                errorText = function.toString();
+            }
+        });
+        if (interruption == Interruption::Cancel)
+            return -1; // the caller cancelled and says so
+        if (!compiled || interruption != Interruption::None) {
             // The engine names no column; a fault found only at the closing
             // wrapper (an incomplete "1 +") belongs to the expression's last line.
             const int lines = int(source.count(u'\n')) + 1;
-            const int line = std::clamp(function.property(QStringLiteral("lineNumber")).toInt(), 1, lines);
+            const int line = std::clamp(errorLine, 1, lines);
             Position at = origin;
             if (line > 1)
                 at = Position{origin.line + line - 1, 1};
-            const QString reason = interrupted ? QStringLiteral("překlad trval příliš dlouho")
-                                               : function.toString();
+            const QString reason = interruption != Interruption::None ? QStringLiteral("překlad trval příliš dlouho")
+                                                                      : errorText;
             compileError(diagnostics, where, at, multiLine,
                          QStringLiteral("Výraz „%1“ nelze přeložit: %2; opravte jeho zápis").arg(trimmed, reason));
             return -1;

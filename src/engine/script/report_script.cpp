@@ -13,6 +13,8 @@ const QString kScriptObject = QStringLiteral("skript");
 
 } // namespace
 
+// Both run script code (getters and setters on the global object): call
+// them only inside enter().
 void ScriptEngine::Impl::syncVariables()
 {
     const QJSValue global = engine.globalObject();
@@ -33,30 +35,47 @@ void ScriptEngine::Impl::setPageGlobals()
     global.setProperty(QStringLiteral("Line"), state.line);
 }
 
+ScriptError ScriptEngine::Impl::scriptError(const QJSValue& error)
+{
+    return {error.property(QStringLiteral("fileName")).toString().endsWith(kScriptFile),
+            error.property(QStringLiteral("lineNumber")).toInt(), error.toString()};
+}
+
 bool ScriptEngine::loadScript(const QString& script, Diagnostics& diagnostics)
 {
     if (script.trimmed().isEmpty())
         return true;
-    d->setPageGlobals();
-    d->watchdog.begin();
-    const QJSValue result = d->engine.evaluate(script, kScriptFile, 1);
-    const bool interrupted = d->watchdog.end();
-    d->syncVariables();
-    if (!result.isError())
+    bool failed = false;
+    ScriptError error;
+    const Interruption interruption = d->enter([&] {
+        d->setPageGlobals();
+        const QJSValue result = d->engine.evaluate(script, kScriptFile, 1);
+        failed = result.isError();
+        if (failed)
+            error = d->scriptError(result);
+        d->syncVariables();
+    });
+    if (!failed && interruption == Interruption::None)
         return true;
+    if (interruption == Interruption::Cancel)
+        return false;
     Diagnostic diagnostic;
     diagnostic.severity = Severity::Error;
     diagnostic.kind = FaultKind::Template;
     diagnostic.object = kScriptObject;
-    if (interrupted) {
+    if (interruption == Interruption::Timeout) {
         diagnostic.message = QStringLiteral("Skript sestavy běžel při spuštění déle než %1 ms a byl přerušen; "
                                             "zkontrolujte v něm cykly.")
                                  .arg(d->watchdog.timeoutMs());
+    } else if (interruption == Interruption::Memory) {
+        diagnostic.message = QStringLiteral("Skript sestavy byl při spuštění přerušen, protože %1; zkontrolujte, "
+                                            "co ukládá do proměnných.")
+                                 .arg(d->memoryLimitText());
     } else {
-        diagnostic.line = result.property(QStringLiteral("lineNumber")).toInt();
+        diagnostic.line = error.line;
         diagnostic.message = QStringLiteral("Skript sestavy nelze spustit, chyba na řádku %1: %2. Opravte skript.")
                                  .arg(diagnostic.line)
-                                 .arg(result.toString());
+                                 .arg(error.text);
     }
     diagnostics.add(std::move(diagnostic));
     return false;
@@ -75,47 +94,60 @@ void ScriptEngine::exposeObject(const QString& name, QObject* object)
     QJSValue names = d->engine.newArray(uint(meta->propertyCount()));
     for (int i = 0; i < meta->propertyCount(); ++i)
         names.setProperty(quint32(i), QString::fromLatin1(meta->property(i).name()));
-    const QJSValue guarded = d->objectGuard.call({d->engine.newQObject(object), names});
+    QJSValue guarded;
+    d->enter([&] { guarded = d->objectGuard.call({d->engine.newQObject(object), names}); });
     d->exposed.insert(name, guarded);
     global.setProperty(name, guarded);
 }
 
 bool ScriptEngine::callHandler(const QString& function, const QString& senderName)
 {
-    const QJSValue handler = d->engine.globalObject().property(function);
+    bool callable = false;
+    bool failed = false;
+    ScriptError error;
+    const Interruption interruption = d->enter([&] {
+        const QJSValue handler = d->engine.globalObject().property(function);
+        callable = handler.isCallable();
+        if (!callable)
+            return;
+        d->setPageGlobals();
+        const QJSValue result = handler.callWithInstance(d->exposed.value(senderName), {QJSValue(senderName)});
+        failed = result.isError();
+        if (failed)
+            error = d->scriptError(result);
+        d->syncVariables();
+    });
+    if (callable && !failed && interruption == Interruption::None)
+        return true;
+    if (interruption == Interruption::Cancel)
+        return false;
     Diagnostic diagnostic;
     diagnostic.severity = Severity::Error;
     diagnostic.kind = FaultKind::Template;
     diagnostic.object = senderName;
-    if (!handler.isCallable()) {
+    if (interruption == Interruption::Timeout) {
+        diagnostic.message = QStringLiteral("Obsluha „%1“ běžela déle než %2 ms a byla přerušena; "
+                                            "zkontrolujte ve skriptu cykly.")
+                                 .arg(function)
+                                 .arg(d->watchdog.timeoutMs());
+    } else if (interruption == Interruption::Memory) {
+        diagnostic.message = QStringLiteral("Obsluha „%1“ byla přerušena, protože %2; zkontrolujte, co skript "
+                                            "ukládá do proměnných.")
+                                 .arg(function, d->memoryLimitText());
+    } else if (!callable) {
         diagnostic.message = QStringLiteral("Obsluha „%1“ ve skriptu sestavy neexistuje; doplňte do skriptu "
                                             "funkci %1, nebo obsluhu u objektu zrušte.")
                                  .arg(function);
+    } else if (error.inScript) {
+        diagnostic.line = error.line;
+        diagnostic.message = QStringLiteral("Obsluha „%1“ skončila chybou na řádku %2 skriptu: %3. "
+                                            "Opravte skript.")
+                                 .arg(function)
+                                 .arg(diagnostic.line)
+                                 .arg(error.text);
     } else {
-        d->setPageGlobals();
-        d->watchdog.begin();
-        const QJSValue result = handler.callWithInstance(d->exposed.value(senderName),
-                                                         {QJSValue(senderName)});
-        const bool interrupted = d->watchdog.end();
-        d->syncVariables();
-        if (!result.isError())
-            return true;
-        if (interrupted) {
-            diagnostic.message = QStringLiteral("Obsluha „%1“ běžela déle než %2 ms a byla přerušena; "
-                                                "zkontrolujte ve skriptu cykly.")
-                                     .arg(function)
-                                     .arg(d->watchdog.timeoutMs());
-        } else if (result.property(QStringLiteral("fileName")).toString().endsWith(kScriptFile)) {
-            diagnostic.line = result.property(QStringLiteral("lineNumber")).toInt();
-            diagnostic.message = QStringLiteral("Obsluha „%1“ skončila chybou na řádku %2 skriptu: %3. "
-                                                "Opravte skript.")
-                                     .arg(function)
-                                     .arg(diagnostic.line)
-                                     .arg(result.toString());
-        } else {
-            diagnostic.message = QStringLiteral("Obsluha „%1“ skončila chybou: %2. Opravte skript.")
-                                     .arg(function, result.toString());
-        }
+        diagnostic.message = QStringLiteral("Obsluha „%1“ skončila chybou: %2. Opravte skript.")
+                                 .arg(function, error.text);
     }
     const QString key = function + u'\n' + senderName + u'\n' + diagnostic.message;
     if (!d->reportedRuntime.contains(key)) {

@@ -11,6 +11,10 @@ ScriptEngine::Impl::Impl(FieldAccess& access) : fields(access)
     helpersReady = installHelpers(engine, helpers, error);
     helpersError = error;
     objectGuard = makeObjectGuard(engine);
+    bool ok = false;
+    const int memoryLimitMb = qEnvironmentVariableIntValue("SESTAVA_SCRIPT_MEMORY_MB", &ok);
+    if (ok && memoryLimitMb > 0)
+        watchdog.setMemoryLimitMb(memoryLimitMb);
 }
 
 const QDateTime& ScriptEngine::Impl::started()
@@ -84,32 +88,55 @@ QVariant ScriptEngine::Impl::evaluate(ExprId id)
     }
     for (size_t i = 0; i < e.arguments.size(); ++i)
         e.argumentValues[qsizetype(i)] = argumentValue(e.arguments[i]);
-    watchdog.begin();
-    const QJSValue result = e.function.call(e.argumentValues);
-    const bool interrupted = watchdog.end();
-    if (result.isError()) {
-        reportEvaluationError(e, result, interrupted);
+    QVariant value;
+    QString error;
+    bool failed = false;
+    const Interruption interruption = enter([&] {
+        const QJSValue result = e.function.call(e.argumentValues);
+        failed = result.isError();
+        if (failed)
+            error = result.toString();
+        else
+            value = fromScriptValue(result);
+    });
+    if (interruption != Interruption::None || failed) {
+        reportEvaluationError(e, error, interruption);
         return {};
     }
-    return fromScriptValue(result);
+    return value;
 }
 
-void ScriptEngine::Impl::reportEvaluationError(Expression& e, const QJSValue& error, bool interrupted)
+QString ScriptEngine::Impl::memoryLimitText() const
 {
-    if (e.reported)
+    return QStringLiteral("skripty sestavy zabraly víc než %1 MB paměti (mez nastavuje proměnná prostředí "
+                          "SESTAVA_SCRIPT_MEMORY_MB)")
+        .arg(watchdog.memoryLimitMb());
+}
+
+void ScriptEngine::Impl::reportEvaluationError(Expression& e, const QString& error, Interruption interruption)
+{
+    if (e.reported || interruption == Interruption::Cancel)
         return;
     e.reported = true;
     Diagnostic d;
     d.severity = Severity::Error;
     d.kind = FaultKind::Template;
     d.object = e.where;
-    if (interrupted) {
+    switch (interruption) {
+    case Interruption::Timeout:
         d.message = QStringLiteral("Výraz „%1“ běžel déle než %2 ms a byl přerušen; zkontrolujte v něm cykly.")
                         .arg(e.text)
                         .arg(watchdog.timeoutMs());
-    } else {
+        break;
+    case Interruption::Memory:
+        d.message = QStringLiteral("Výraz „%1“ byl přerušen, protože %2; zkontrolujte, co skript ukládá do proměnných.")
+                        .arg(e.text, memoryLimitText());
+        break;
+    case Interruption::None:
+    case Interruption::Cancel:
         d.message = QStringLiteral("Výraz „%1“ nelze vyhodnotit: %2. Zkontrolujte výraz a data, která čte.")
-                        .arg(e.text, error.toString());
+                        .arg(e.text, error);
+        break;
     }
     reportRuntime(std::move(d));
 }
@@ -129,7 +156,8 @@ void ScriptEngine::setVariable(const QString& name, const QVariant& value)
     d->variables.insert(name, value);
     const QJSValue inScript = toScriptValue(d->engine, value);
     d->variablesInScript.insert(name, inScript);
-    d->engine.globalObject().setProperty(name, inScript);
+    // A setter the script put on the global runs here.
+    d->enter([&] { d->engine.globalObject().setProperty(name, inScript); });
 }
 
 QVariant ScriptEngine::variable(const QString& name) const
@@ -188,6 +216,21 @@ void ScriptEngine::setDiagnostics(Diagnostics* diagnostics)
 void ScriptEngine::setTimeoutMs(int ms)
 {
     d->watchdog.setTimeoutMs(ms);
+}
+
+void ScriptEngine::setMemoryLimitMb(int mb)
+{
+    d->watchdog.setMemoryLimitMb(mb);
+}
+
+void ScriptEngine::setCancelFlag(const std::atomic<bool>* cancel)
+{
+    d->watchdog.setCancelFlag(cancel);
+}
+
+bool ScriptEngine::stopped() const
+{
+    return d->stopped;
 }
 
 } // namespace sestava::script

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -124,6 +125,18 @@ public:
     void setDiagnostics(Diagnostics* diagnostics);
     // Interrupts a running script after this long (default 5000 ms).
     void setTimeoutMs(int ms);
+    // Interrupts a script once the process's peak memory grew by more than
+    // this while scripts ran, all calls together (default 1024 MB, or the
+    // number in the environment variable SESTAVA_SCRIPT_MEMORY_MB).
+    void setMemoryLimitMb(int mb);
+    // While the flag is set (Ctrl+C, the preview's cancel) a running script
+    // is interrupted within a tenth of a second and no script starts; this
+    // reports nothing, the caller knows it cancelled. Not owned.
+    void setCancelFlag(const std::atomic<bool>* cancel);
+    // True once a script was interrupted for running too long or taking too
+    // much memory (the diagnostic says which): the fill ends there instead
+    // of running the same script again on the next row.
+    bool stopped() const;
 
 private:
     struct Impl;

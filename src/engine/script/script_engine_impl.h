@@ -35,6 +35,14 @@ struct Expression {
     bool reported = false;
 };
 
+// What a thrown value tells: whether it came from the report script, the
+// line there and its text.
+struct ScriptError {
+    bool inScript = false;
+    int line = 0;
+    QString text;
+};
+
 struct ScriptEngine::Impl final : RewriteContext {
     explicit Impl(FieldAccess& access);
 
@@ -56,10 +64,29 @@ struct ScriptEngine::Impl final : RewriteContext {
     QVariant builtInValue(BuiltIn builtIn);
     QJSValue builtInScriptValue(BuiltIn builtIn);
     const QDateTime& started();
-    void reportEvaluationError(Expression& e, const QJSValue& error, bool interrupted);
+    void reportEvaluationError(Expression& e, const QString& error, Interruption interruption);
+    QString memoryLimitText() const;
+
+    // Runs `work`, which enters the JS engine (a call, the conversion of its
+    // result or error, a global read or set), under the watchdog: script code
+    // runs in all of these (getters, toString). An exception left pending
+    // by a conversion is cleared, so the next entry starts clean.
+    template <typename Work>
+    Interruption enter(Work&& work)
+    {
+        watchdog.begin();
+        work();
+        if (engine.hasError())
+            engine.catchError();
+        const Interruption interruption = watchdog.end();
+        if (interruption == Interruption::Timeout || interruption == Interruption::Memory)
+            stopped = true;
+        return interruption;
+    }
 
     void syncVariables();
     void setPageGlobals();
+    static ScriptError scriptError(const QJSValue& error);
     void reportRuntime(Diagnostic d);
 
     // The expression being compiled, for compileAggregateArgument.
@@ -75,6 +102,7 @@ struct ScriptEngine::Impl final : RewriteContext {
     NativeHelpers helpers;
     QJSEngine engine;
     ScriptWatchdog watchdog{engine};
+    bool stopped = false; // a script ran too long or took too much memory
     bool helpersReady = false;
     QString helpersError;
     QJSValue objectGuard;

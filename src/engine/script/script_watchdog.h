@@ -1,9 +1,15 @@
 #pragma once
-// Interrupts a script that runs too long. A helper thread looks a few times
-// per timeout at the call in progress; when the same call is still running
-// after the timeout it interrupts the JS engine (QJSEngine::setInterrupted is
-// meant to be called from another thread). Starting and ending a call costs
-// two atomic stores and one uncontended lock, cheap enough for every row.
+// Interrupts a script that runs too long, takes too much memory or is
+// cancelled. A helper thread looks a few times per timeout (at least ten
+// times a second) at the call in progress and interrupts the JS engine
+// (QJSEngine::setInterrupted is meant to be called from another thread):
+// - the same call still runs after the timeout;
+// - the cancel flag (Ctrl+C, the preview's cancel) is set;
+// - the process's peak resident memory grew, while scripts ran, by more
+//   than the memory limit in all (growth outside script calls, such as
+//   pages and data, does not count).
+// Starting and ending a call costs two getrusage calls, a few atomic stores
+// and one uncontended lock, cheap enough for every row.
 
 #include <QJSEngine>
 
@@ -15,6 +21,8 @@
 
 namespace sestava::script {
 
+enum class Interruption { None, Timeout, Cancel, Memory };
+
 class ScriptWatchdog {
 public:
     explicit ScriptWatchdog(QJSEngine& engine);
@@ -24,23 +32,39 @@ public:
 
     void setTimeoutMs(int ms);
     int timeoutMs() const { return m_timeoutMs.load(); }
+    void setMemoryLimitMb(int mb);
+    int memoryLimitMb() const { return int(m_limitKb.load() / 1024); }
+    // Not owned; nullptr for none.
+    void setCancelFlag(const std::atomic<bool>* cancel);
+    bool cancelRequested() const;
 
-    // Around every call into JS; end() tells whether the call was
-    // interrupted, and clears the engine's interrupt so the next call runs.
+    // Around every entry into JS; end() tells why the entry was interrupted
+    // and clears the engine's interrupt so the next call runs. A nested
+    // entry reports the interruption without clearing it.
     void begin();
-    bool end();
+    Interruption end();
 
 private:
     void watch();
+    void interrupt(Interruption why); // with m_mutex held
+    bool overMemoryLimit() const;
 
     QJSEngine& m_engine;
     std::atomic<int> m_timeoutMs{5000};
+    std::atomic<long long> m_limitKb{1024LL * 1024};
+    std::atomic<const std::atomic<bool>*> m_cancel{nullptr};
     std::atomic<std::uint64_t> m_call{0};
     std::atomic<bool> m_active{false};
     int m_depth = 0; // calls nest when a handler's code runs an expression
 
+    // Peak resident memory gained during earlier calls, and the peak when
+    // the current call began (both in KiB).
+    std::atomic<long long> m_grownKb{0};
+    std::atomic<long long> m_peakAtBeginKb{0};
+
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    Interruption m_reason = Interruption::None; // of the current call
     bool m_stop = false;
     std::thread m_thread; // started with the first call
 };

@@ -9,6 +9,10 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace sestava;
 using namespace sestava::script;
 
@@ -153,6 +157,86 @@ private slots:
         QVERIFY(!f.load("while (1) {}"));
         QCOMPARE(f.diagnostics.items().size(), size_t(2));
         QVERIFY(f.diagnostics.items().back().message.contains(QStringLiteral("přerušen")));
+    }
+
+    // Script code also runs outside the call itself: in a getter of the
+    // value it returns or throws, in an overridden toString of its error,
+    // in accessors on the globals read back or set. The watchdog covers
+    // every one (the test's time bound catches a hang).
+    void scriptOutsideTheCallIsInterrupted_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("expression"); // empty: call the handler Obsluha
+        const QString loop = QStringLiteral("function () { for (;;) {} }");
+        QTest::newRow("error's toString") << QStringLiteral("Error.prototype.toString = %1;\n"
+                                                            "function Obsluha() { throw new Error('x'); }").arg(loop)
+                                          << QString();
+        QTest::newRow("thrown error's file") << QStringLiteral("function Obsluha() {\n"
+                                                               "  var e = new Error('x');\n"
+                                                               "  Object.defineProperty(e, 'fileName', { get: %1 });\n"
+                                                               "  throw e;\n}").arg(loop)
+                                             << QString();
+        QTest::newRow("global read back") << QStringLiteral("var globalni = this;\nfunction Obsluha() {\n"
+                                                            "  Object.defineProperty(globalni, 'Pocet', { get: %1 });\n}").arg(loop)
+                                          << QString();
+        QTest::newRow("handler looked up") << QStringLiteral("Object.defineProperty(this, 'Obsluha', { get: %1 });").arg(loop)
+                                           << QString();
+        QTest::newRow("page set") << QStringLiteral("function Obsluha() {}\n"
+                                                    "Object.defineProperty(this, 'Page', { set: %1 });").arg(loop)
+                                  << QString();
+        QTest::newRow("returned object's getter") << QString() << QStringLiteral("({ get a() { for (;;) {} } })");
+        QTest::newRow("expression error's toString") << QStringLiteral("TypeError.prototype.toString = %1;").arg(loop)
+                                                     << QStringLiteral("null.delka");
+        QTest::newRow("compile error's toString") << QStringLiteral("SyntaxError.prototype.toString = %1;").arg(loop)
+                                                  << QStringLiteral("1 +* 2");
+    }
+
+    void scriptOutsideTheCallIsInterrupted()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, expression);
+        Fixture f;
+        f.engine.setTimeoutMs(100);
+        QVERIFY(f.engine.loadScript(script, f.diagnostics));
+        if (expression.isEmpty())
+            QVERIFY(!f.engine.callHandler(QStringLiteral("Obsluha"), QStringLiteral("Detail1")));
+        else
+            QVERIFY(!f.run(expression).isValid());
+        QCOMPARE(f.diagnostics.items().size(), size_t(1));
+        const QString message = f.diagnostics.items().front().message;
+        QVERIFY2(message.contains(QStringLiteral("přeruš")) || message.contains(QStringLiteral("příliš dlouho")),
+                 qPrintable(message));
+    }
+
+    // A setter on a variable's global runs when the fill sets the variable.
+    void variableSetterIsInterrupted()
+    {
+        Fixture f;
+        f.engine.setTimeoutMs(100);
+        QVERIFY(f.load("Object.defineProperty(this, 'Pocet', { set: function () { for (;;) {} } });"));
+        f.engine.setVariable(QStringLiteral("Pocet"), 3);
+        QCOMPARE(f.engine.variable(QStringLiteral("Pocet")), QVariant(3));
+    }
+
+    // The cancel flag interrupts a running script at once, whatever its
+    // timeout, and reports nothing: the caller knows it cancelled.
+    void cancelInterruptsTheEngine()
+    {
+        Fixture f;
+        f.engine.setTimeoutMs(600'000);
+        std::atomic<bool> cancel{false};
+        f.engine.setCancelFlag(&cancel);
+        QVERIFY(f.load("function Smycka() { while (true) {} }"));
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            cancel = true;
+        });
+        QVERIFY(!f.engine.callHandler(QStringLiteral("Smycka"), QStringLiteral("Detail1")));
+        canceller.join();
+        QVERIFY2(f.diagnostics.isEmpty(), qPrintable(f.diagnostics.toString()));
+        // While the flag stays set no script starts.
+        QVERIFY(!f.run(QStringLiteral("(function () { for (;;) {} })()")).isValid());
+        QVERIFY2(f.diagnostics.isEmpty(), qPrintable(f.diagnostics.toString()));
     }
 
     void sandbox_data()
