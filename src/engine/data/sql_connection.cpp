@@ -1,6 +1,7 @@
 #include "data/sql_connection.h"
 
 #include "data/sqlite_czech_collation.h"
+#include "data/sqlite_read_only.h"
 
 #include "model/data_items.h"
 
@@ -212,7 +213,7 @@ QString SqlConnection::prepareOpened(const QSqlDatabase& db) const
     if (m_definition.driver != Driver::SQLite)
         return {};
     QString error;
-    if (!addCzechCollation(db, error))
+    if (!addCzechCollation(db, error) || !allowOnlyReading(db, error))
         return QStringLiteral("Připojení „%1“: %2").arg(m_name, error);
     return {};
 }

@@ -1,5 +1,7 @@
 #include "data/sql_cursor.h"
 
+#include "data/sqlite_read_only.h"
+
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -19,8 +21,11 @@ bool SqlCursor::prepare(const QSqlDatabase& db, const QString& sql, bool forward
     m_query.emplace(db);
     m_query->setForwardOnly(forwardOnly);
     m_query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    const unsigned refusals = readOnlyRefusals();
+    m_refused = false;
     if (m_query->prepare(sql))
         return true;
+    m_refused = readOnlyRefusals() != refusals;
     error = errorText(*m_query);
     m_query.reset();
     return false;
@@ -33,9 +38,12 @@ void SqlCursor::bind(const QString& placeholder, const QVariant& value)
 
 bool SqlCursor::execute(QString& error)
 {
+    // VACUUM INTO attaches its target only when it runs.
+    const unsigned refusals = readOnlyRefusals();
     m_active = m_query->exec();
     m_beforeFirst = m_active;
     if (!m_active) {
+        m_refused = readOnlyRefusals() != refusals;
         error = errorText(*m_query);
         return false;
     }

@@ -16,12 +16,14 @@ namespace sestava::data {
 
 class SqlCursor {
 public:
-    // False with the driver's text in `error`.
+    // False with the driver's text in `error`; refused() then tells a
+    // statement that SQLite refused because it would do more than read.
     bool prepare(const QSqlDatabase& db, const QString& sql, bool forwardOnly, QString& error);
     bool isPrepared() const { return m_query.has_value(); }
     void bind(const QString& placeholder, const QVariant& value);
-    // Runs the prepared query and moves before the first row.
+    // Runs the prepared query and moves before the first row (false like prepare).
     bool execute(QString& error);
+    bool refused() const { return m_refused; }
     void finish();
 
     const QStringList& fieldNames() const { return m_fields; }
@@ -35,6 +37,7 @@ private:
     QStringList m_fields;
     bool m_active = false;
     bool m_beforeFirst = false;
+    bool m_refused = false;
 };
 
 } // namespace sestava::data

@@ -1,6 +1,7 @@
 #include "data/sql_query_source.h"
 
 #include "data/sql_connection.h"
+#include "data/sqlite_read_only.h"
 
 namespace sestava::data {
 
@@ -19,9 +20,11 @@ bool SqlQuerySource::open(const ParameterValues& parameters, Diagnostics& diagno
             return false;
         if (!m_cursor.prepare(m_connection.database(), m_sql, m_connection.canStreamSideBySide(), error)) {
             diagnostics.error(FaultKind::Data,
-                              QStringLiteral("Dotaz datové sady nelze připravit – chyba v SQL nebo neexistující "
-                                             "tabulka či sloupec. Opravte dotaz. Databáze hlásí: %1")
-                                  .arg(error),
+                              m_cursor.refused()
+                                  ? readOnlyRefusalMessage()
+                                  : QStringLiteral("Dotaz datové sady nelze připravit – chyba v SQL nebo neexistující "
+                                                   "tabulka či sloupec. Opravte dotaz. Databáze hlásí: %1")
+                                        .arg(error),
                               m_name);
             return false;
         }
@@ -39,7 +42,9 @@ bool SqlQuerySource::open(const ParameterValues& parameters, Diagnostics& diagno
     }
     if (!m_cursor.execute(error)) {
         diagnostics.error(FaultKind::Data,
-                          QStringLiteral("Dotaz datové sady se nepodařilo provést. Databáze hlásí: %1").arg(error),
+                          m_cursor.refused()
+                              ? readOnlyRefusalMessage()
+                              : QStringLiteral("Dotaz datové sady se nepodařilo provést. Databáze hlásí: %1").arg(error),
                           m_name);
         return false;
     }

@@ -1,8 +1,9 @@
 #include "data/sqlite_czech_collation.h"
 
+#include "data/sqlite_handle.h"
+
 #include <QCollator>
 #include <QLocale>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -24,16 +25,6 @@ int compareCzech(void* collator, int leftBytes, const void* left, int rightBytes
 void destroyCollator(void* collator)
 {
     delete static_cast<QCollator*>(collator);
-}
-
-sqlite3* sqliteHandle(const QSqlDatabase& db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 } // namespace

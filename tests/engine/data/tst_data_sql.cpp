@@ -32,7 +32,10 @@ private slots:
     void reopenRebindsAndFirstRereads();
     void tableDataSet_data();
     void tableDataSet();
-    void connectionIsReadOnly();
+    void connectionOnlyReads_data();
+    void connectionOnlyReads();
+    void readingStatementsRun_data();
+    void readingStatementsRun();
     void czechCollation_data();
     void czechCollation();
     void databasePathFromInsertsAndTemplateFolder();
@@ -213,17 +216,69 @@ void TestDataSql::tableDataSet()
     QCOMPARE(source.fieldNames().size(), 6);
 }
 
-void TestDataSql::connectionIsReadOnly()
+// Read-only is not enough: VACUUM INTO and ATTACH write files of their own.
+// Only reading statements are prepared at all.
+void TestDataSql::connectionOnlyReads_data()
 {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("file"); // a file the statement would write; empty for none
+    QTest::newRow("DELETE") << u"DELETE FROM zakaznici"_s << QString();
+    QTest::newRow("VACUUM INTO") << u"VACUUM INTO '%1'"_s << u"kopie.sqlite"_s;
+    QTest::newRow("ATTACH") << u"ATTACH DATABASE '%1' AS jina"_s << u"pripojena.sqlite"_s;
+    QTest::newRow("temporary table") << u"CREATE TEMP TABLE t AS SELECT * FROM zakaznici"_s << QString();
+    QTest::newRow("pragma that writes") << u"PRAGMA user_version = 7"_s << QString();
+    QTest::newRow("pragma that switches the journal") << u"PRAGMA journal_mode = DELETE"_s << QString();
+    QTest::newRow("extension") << u"SELECT load_extension('%1')"_s << u"rozsireni.so"_s;
+}
+
+void TestDataSql::connectionOnlyReads()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, file);
+    const QString target = m_dir.filePath(file.isEmpty() ? u"nic"_s : file);
     Report report;
     addSqlite(report, QStringLiteral("db"), m_database);
-    addQuery(report, QStringLiteral("Smazat"), QStringLiteral("db"), QStringLiteral("DELETE FROM zakaznici"));
+    addQuery(report, QStringLiteral("Zapis"), QStringLiteral("db"), QString(sql).replace(u"%1"_s, target));
     data::DataEnvironment environment(report, m_dir.path(), nullptr);
     Diagnostics diagnostics;
     QVERIFY(environment.prepare(diagnostics));
-    QVERIFY(!environment.dataSet(QStringLiteral("Smazat"))->open({}, diagnostics));
-    QVERIFY2(diagnostics.toString().contains(QStringLiteral("readonly")), qPrintable(diagnostics.toString()));
+    QVERIFY(!environment.dataSet(QStringLiteral("Zapis"))->open({}, diagnostics));
+    QVERIFY2(diagnostics.toString().contains(u"jen číst"_s), qPrintable(diagnostics.toString()));
+    QVERIFY(!QFileInfo::exists(target));
     QCOMPARE(rowsIn(QStringLiteral("zakaznici")), 4);
+}
+
+void TestDataSql::readingStatementsRun_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::newRow("recursive WITH") << u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+                                       "SELECT i FROM n"_s
+                                    << QVariantList{1LL, 2LL, 3LL};
+    QTest::newRow("functions and Czech order") << u"SELECT upper(substr(mesto, 1, 1)) FROM zakaznici "
+                                                  "GROUP BY mesto ORDER BY mesto COLLATE czech"_s
+                                               << QVariantList{u"B"_s, u"P"_s, u"Ú"_s};
+    QTest::newRow("pragma that reads") << u"PRAGMA user_version"_s << QVariantList{0LL};
+    QTest::newRow("table columns") << u"PRAGMA table_info(zakaznici)"_s << QVariantList{0LL, 1LL, 2LL, 3LL, 4LL, 5LL};
+    QTest::newRow("subquery") << u"SELECT (SELECT max(id) FROM zakaznici)"_s << QVariantList{4LL};
+}
+
+void TestDataSql::readingStatementsRun()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    Report report;
+    addSqlite(report, QStringLiteral("db"), m_database);
+    addQuery(report, QStringLiteral("Cteni"), QStringLiteral("db"), sql);
+    data::DataEnvironment environment(report, m_dir.path(), nullptr);
+    Diagnostics diagnostics;
+    QVERIFY(environment.prepare(diagnostics));
+    data::DataSource& source = *environment.dataSet(QStringLiteral("Cteni"));
+    QVERIFY2(source.open({}, diagnostics), qPrintable(diagnostics.toString()));
+    QVariantList read;
+    for (bool row = source.first(); row; row = source.next())
+        read << source.value(0);
+    QCOMPARE(read, values);
 }
 
 void TestDataSql::czechCollation_data()
