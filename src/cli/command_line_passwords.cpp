@@ -1,5 +1,6 @@
 #include "cli/command_line_passwords.h"
 
+#include "data/data_environment.h"
 #include "model/data_items.h"
 
 namespace sestava::cli {
@@ -12,7 +13,7 @@ CommandLinePasswords::CommandLinePasswords(NamedValues fromParameters)
 std::optional<QString> CommandLinePasswords::password(const Connection& connection)
 {
     const QString& variable = connection.passwordVariable;
-    if (variable.isEmpty())
+    if (!data::isAllowedPasswordVariable(variable))
         return std::nullopt;
     if (auto it = m_fromParameters.find(variable); it != m_fromParameters.end())
         return it->second;

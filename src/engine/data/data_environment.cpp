@@ -93,7 +93,18 @@ void DataEnvironment::Impl::prepareConnections(Diagnostics& diagnostics)
                               name);
             continue;
         }
-        auto connection = std::make_unique<SqlConnection>(*definition, templateFolder, resolveText, passwords);
+        const QString& variable = definition->passwordVariable;
+        const bool allowed = variable.isEmpty() || isAllowedPasswordVariable(variable);
+        if (!allowed)
+            diagnostics.error(FaultKind::Template,
+                              QStringLiteral("Připojení „%1“ bere heslo z proměnné prostředí „%2“, heslo však smí být "
+                                             "jen v proměnné, jejíž název začíná %3 (např. %3HESLO). Přejmenujte "
+                                             "proměnnou v šabloně.")
+                                  .arg(name, variable, QLatin1String(passwordVariablePrefix)),
+                              name);
+        // Never asked for a password it must not have.
+        auto connection = std::make_unique<SqlConnection>(*definition, templateFolder, resolveText,
+                                                          allowed ? passwords : nullptr);
         connection->checkDriver(diagnostics);
         connections.emplace(name, std::move(connection));
     }
@@ -172,6 +183,12 @@ void DataEnvironment::Impl::prepareRelations(Diagnostics& diagnostics)
         byName[relation->detail] = view.get();
         ownSources.push_back(std::move(view));
     }
+}
+
+bool isAllowedPasswordVariable(const QString& name)
+{
+    const QLatin1String prefix(passwordVariablePrefix);
+    return name.startsWith(prefix) && name.size() > prefix.size();
 }
 
 DataEnvironment::DataEnvironment(const Report& report, QString templateFolder, PasswordProvider* passwords,

@@ -30,6 +30,13 @@ public:
     virtual std::optional<QString> password(const Connection& connection) = 0;
 };
 
+// Only environment variables named SESTAVA_... may hold a password: a
+// template that named any variable could send a secret of the environment
+// (AWS_SECRET_ACCESS_KEY) to a server of its own choosing. Any other name
+// is a template error.
+inline constexpr char passwordVariablePrefix[] = "SESTAVA_";
+bool isAllowedPasswordVariable(const QString& name);
+
 // Evaluates the [inserts] of a connection or file setting (e.g. a database
 // path "[db]" taken from a report variable). An empty function leaves the
 // text as it is.

@@ -41,6 +41,8 @@ private slots:
     void databasePathFromInsertsAndTemplateFolder();
     void faults_data();
     void faults();
+    void passwordOnlyFromSestavaVariables_data();
+    void passwordOnlyFromSestavaVariables();
     void connectionsAreRemovedWithTheEnvironment();
 
 private:
@@ -389,6 +391,54 @@ void TestDataSql::faults()
     QCOMPARE(rowsIn(QStringLiteral("zakaznici")), 4);
     if (environment.dataSet(QStringLiteral("Chybna")) == nullptr) // found before any connection: points into the file
         QCOMPARE(fault.toString(), QStringLiteral("chyby.sestava:12:5: Chybna: ") + fault.message);
+}
+
+// A template may take a password only from a SESTAVA_ variable: any other
+// would let it send a secret of the environment to a server it names.
+void TestDataSql::passwordOnlyFromSestavaVariables_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("cloud secret") << u"AWS_SECRET_ACCESS_KEY"_s << false;
+    QTest::newRow("ordinary variable") << u"HOME"_s << false;
+    QTest::newRow("prefix in lower case") << u"sestava_heslo"_s << false;
+    QTest::newRow("the prefix alone") << u"SESTAVA_"_s << false;
+    QTest::newRow("prefix inside") << u"X_SESTAVA_HESLO"_s << false;
+    QTest::newRow("program's variable") << u"SESTAVA_DB_HESLO"_s << true;
+}
+
+void TestDataSql::passwordOnlyFromSestavaVariables()
+{
+    QFETCH(QString, variable);
+    QFETCH(bool, allowed);
+    Report report;
+    report.setFileName(u"heslo.sestava"_s);
+    auto* connection = addItem<Connection>(report.data(), u"server"_s);
+    connection->driver = Connection::Driver::PostgreSQL;
+    connection->host = u"127.0.0.1"_s;
+    connection->port = 1; // nothing listens there
+    connection->user = u"uzivatel"_s;
+    connection->passwordVariable = variable;
+    connection->setSourcePosition({4, 3});
+    addQuery(report, u"Data"_s, u"server"_s, u"SELECT 1"_s);
+    FakePasswords passwords(u"tajne"_s);
+    data::DataEnvironment environment(report, m_dir.path(), &passwords);
+    Diagnostics diagnostics;
+    QCOMPARE(environment.prepare(diagnostics), allowed);
+    if (allowed) {
+        QVERIFY2(diagnostics.isEmpty(), qPrintable(diagnostics.toString()));
+        return;
+    }
+    QCOMPARE(diagnostics.items().size(), size_t(1));
+    const Diagnostic& fault = diagnostics.items().front();
+    QCOMPARE(fault.kind, FaultKind::Template);
+    QCOMPARE(fault.object, u"server"_s);
+    QCOMPARE(fault.line, 4);
+    QVERIFY2(fault.message.contains(variable) && fault.message.contains(u"SESTAVA_"_s), qPrintable(fault.message));
+    // Even a caller that goes on never hands the password to the server.
+    if (data::DataSource* source = environment.dataSet(u"Data"_s))
+        source->open({}, diagnostics);
+    QCOMPARE(passwords.asked, 0);
 }
 
 void TestDataSql::connectionsAreRemovedWithTheEnvironment()
