@@ -354,19 +354,25 @@ bool decodeInto(QByteArrayView bytes, PreparedPage& out)
         return false;
     const double width = r.f64(), height = r.f64();
     out.size = QSizeF(width, height);
-    const std::size_t nameCount = r.count(1);
+    // kind + name + box
+    constexpr std::size_t itemBytes = 1 + 1 + 4 * 8;
+    // Every name is some item's (the writer keeps no other), so each costs
+    // its own byte and an item's: a name costs no more memory than the
+    // bytes that back it, empty names included.
+    const std::size_t nameCount = r.count(1 + itemBytes);
     std::vector<QString> names(nameCount);
     for (QString& name : names)
         name = r.string();
-    // kind + name + box
-    const std::size_t itemCount = r.count(1 + 1 + 4 * 8);
-    out.items.resize(itemCount);
-    for (Item& item : out.items) {
+    const std::size_t itemCount = r.count(itemBytes);
+    // Grown as items decode, so a claimed count allocates nothing by itself.
+    out.items.clear();
+    for (std::size_t i = 0; i < itemCount; ++i) {
         const std::uint8_t kind = r.u8();
         const std::uint64_t name = r.varint();
         if (!r.ok() || kind >= itemKindCount || name >= names.size())
             return false;
         const QRectF box = readRect(r);
+        Item& item = out.items.emplace_back();
         if (!readItem(r, kind, item, std::make_index_sequence<itemKindCount>{}))
             return false;
         std::visit(

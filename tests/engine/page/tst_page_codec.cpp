@@ -7,8 +7,13 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace sestava::page;
 
@@ -27,6 +32,54 @@ PreparedPage oneShape()
     shape.stroke = Stroke{qRgb(0, 0, 0), 0.2, LineStyle::Solid};
     page.items.emplace_back(shape);
     return page;
+}
+
+// 32 MB of a page that claims a name (each one empty byte) or an item for
+// nearly every byte it has, and then ends.
+QByteArray claimingBlock(bool names)
+{
+    const std::uint64_t claimed = 32u * 1024 * 1024;
+    QByteArray block(1 + 16, '\0');
+    block[0] = char(encodePage(PreparedPage{}).at(0)); // the codec version
+    const auto varint = [&block](std::uint64_t v) {
+        while (v >= 0x80) {
+            block.append(char((v & 0x7f) | 0x80));
+            v >>= 7;
+        }
+        block.append(char(v));
+    };
+    varint(names ? claimed : 0);
+    varint(names ? 0 : claimed / 34);
+    block.append(QByteArray(qsizetype(claimed), '\0'));
+    return block;
+}
+
+// Decodes `block` in a child process whose address space may grow by
+// `budget` bytes at most; true when it fails cleanly there.
+bool failsWithin(const QByteArray& block, std::size_t budget)
+{
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    if (pages <= 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + budget;
+        const rlimit bound{limit, limit};
+        setrlimit(RLIMIT_AS, &bound);
+        try {
+            PreparedPage page;
+            _exit(decodePage(block, page) ? 1 : 0);
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -50,6 +103,23 @@ private slots:
         for (std::size_t i = 0; i < page.items.size(); ++i)
             QVERIFY2(back.items[i] == page.items[i], qPrintable(QStringLiteral("item %1 differs").arg(i)));
         QVERIFY(back == page);
+    }
+
+    // What a damaged page claims costs no more memory than the bytes behind
+    // it: a count alone allocates nothing beyond them.
+    void claimedCountsStayWithinTheirBytes_data()
+    {
+        QTest::addColumn<bool>("names");
+        QTest::newRow("empty names") << true;
+        QTest::newRow("items") << false;
+    }
+    void claimedCountsStayWithinTheirBytes()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer reserves address space of its own");
+#endif
+        QFETCH(bool, names);
+        QVERIFY(failsWithin(claimingBlock(names), 128u * 1024 * 1024));
     }
 
     void emptyPage()
