@@ -1,9 +1,12 @@
 #include "text/font_face.h"
 
-#include "text/font_file.h"
+#include <hb-ot.h>
+#include <hb.h>
 
 #include <QReadLocker>
 #include <QWriteLocker>
+
+#include <algorithm>
 
 namespace sestava::text {
 
@@ -21,17 +24,43 @@ int tableInt16(const QByteArray& table, int offset, bool isSigned)
 int s16(const QByteArray& t, int offset) { return tableInt16(t, offset, true); }
 int u16(const QByteArray& t, int offset) { return tableInt16(t, offset, false); }
 
+QByteArray fontTable(hb_font_t* font, hb_tag_t tag)
+{
+    hb_blob_t* blob = hb_face_reference_table(hb_font_get_face(font), tag);
+    unsigned int length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    QByteArray table(data, qsizetype(length));
+    hb_blob_destroy(blob);
+    return table;
+}
+
 // Stands in when no font file could be loaded at all, so layout still moves on.
 constexpr GlyphInfo missingGlyph{0, 500.0f};
 
 } // namespace
 
-FontFace::FontFace(QString filePath, int faceIndex, QRawFont rawFont)
+FontFace::FontFace(QString filePath, int faceIndex, QByteArray data)
     : m_filePath(std::move(filePath))
     , m_faceIndex(faceIndex)
-    , m_raw(std::move(rawFont))
+    , m_data(std::move(data))
 {
-    if (!m_raw.isValid()) {
+    if (!m_data.isEmpty()) {
+        m_blob = hb_blob_create(m_data.constData(), unsigned(m_data.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                                nullptr);
+        hb_face_t* face = hb_face_create(m_blob, 0);
+        // Files HarfBuzz cannot read (Type 1, damaged) have no glyphs here.
+        if (hb_face_get_glyph_count(face) > 0) {
+            const int upem = int(hb_face_get_upem(face));
+            m_unitsPerEm = upem >= 16 ? upem : 1000;
+            m_font = hb_font_create(face);
+            hb_ot_font_set_funcs(m_font);
+            // Scale = units per em: positions come back in font units.
+            hb_font_set_scale(m_font, int(m_unitsPerEm), int(m_unitsPerEm));
+            hb_font_make_immutable(m_font);
+        }
+        hb_face_destroy(face);
+    }
+    if (!m_font) {
         m_ascent = 800.0;
         m_descent = 200.0;
         m_underlinePos = -100.0;
@@ -41,16 +70,24 @@ FontFace::FontFace(QString filePath, int faceIndex, QRawFont rawFont)
         m_latin.fill(missingGlyph);
         return;
     }
+    readMetrics();
+    for (char32_t c = 0; c < latinEnd; ++c)
+        m_latin[c] = readGlyph(c);
+}
 
+FontFace::~FontFace()
+{
+    hb_font_destroy(m_font);
+    hb_blob_destroy(m_blob);
+}
+
+void FontFace::readMetrics()
+{
     // Metrics straight from the tables so that every output sees the same
-    // numbers whatever the font engine would hint or round.
-    const QByteArray head = m_raw.fontTable("head");
-    const QByteArray hhea = m_raw.fontTable("hhea");
-    const QByteArray os2 = m_raw.fontTable("OS/2");
-    const QByteArray post = m_raw.fontTable("post");
-    const int upem = u16(head, 18);
-    m_unitsPerEm = upem >= 16 ? upem : m_raw.unitsPerEm();
-    m_raw.setPixelSize(m_unitsPerEm);
+    // numbers whatever a font engine would hint or round.
+    const QByteArray hhea = fontTable(m_font, HB_TAG('h', 'h', 'e', 'a'));
+    const QByteArray os2 = fontTable(m_font, HB_TAG('O', 'S', '/', '2'));
+    const QByteArray post = fontTable(m_font, HB_TAG('p', 'o', 's', 't'));
 
     const bool useTypoMetrics = os2.size() >= 74 && (u16(os2, 62) & (1 << 7));
     if (useTypoMetrics) {
@@ -62,9 +99,11 @@ FontFace::FontFace(QString filePath, int faceIndex, QRawFont rawFont)
         m_descent = -s16(hhea, 6);
         m_lineGap = s16(hhea, 8);
     } else {
-        m_ascent = m_raw.ascent();
-        m_descent = m_raw.descent();
-        m_lineGap = m_raw.leading();
+        hb_font_extents_t extents{};
+        hb_font_get_h_extents(m_font, &extents);
+        m_ascent = extents.ascender;
+        m_descent = -extents.descender;
+        m_lineGap = extents.line_gap;
     }
     m_lineGap = std::max(0.0, m_lineGap);
 
@@ -72,20 +111,14 @@ FontFace::FontFace(QString filePath, int faceIndex, QRawFont rawFont)
     m_underlineThickness = post.size() >= 12 && s16(post, 10) > 0 ? s16(post, 10) : 0.05 * m_unitsPerEm;
     m_strikeOutThickness = os2.size() >= 30 && s16(os2, 26) > 0 ? s16(os2, 26) : m_underlineThickness;
     m_strikeOutPos = os2.size() >= 30 && s16(os2, 28) > 0 ? s16(os2, 28) : 0.25 * m_unitsPerEm;
-
-    // One call for the whole Latin table instead of one per character.
-    QString latin(qsizetype(latinEnd), Qt::Uninitialized);
-    for (char32_t c = 0; c < latinEnd; ++c)
-        latin[qsizetype(c)] = QChar(char16_t(c));
-    const QList<quint32> glyphs = m_raw.glyphIndexesForString(latin);
-    const QList<QPointF> advances = m_raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-    for (qsizetype i = 0; i < glyphs.size() && i < advances.size() && i < qsizetype(latinEnd); ++i)
-        m_latin[std::size_t(i)] = GlyphInfo{glyphs[i], float(advances[i].x())};
 }
 
-QString FontFace::familyName() const
+GlyphInfo FontFace::readGlyph(char32_t codePoint) const
 {
-    return m_raw.isValid() ? m_raw.familyName() : QString();
+    hb_codepoint_t glyph = 0;
+    if (!hb_font_get_nominal_glyph(m_font, codePoint, &glyph))
+        glyph = 0; // the missing glyph, with its own advance
+    return GlyphInfo{glyph, float(hb_font_get_glyph_h_advance(m_font, glyph))};
 }
 
 GlyphInfo FontFace::glyph(char32_t codePoint) const
@@ -97,7 +130,7 @@ GlyphInfo FontFace::glyph(char32_t codePoint) const
 
 GlyphInfo FontFace::lookUp(char32_t codePoint) const
 {
-    if (!m_raw.isValid())
+    if (!m_font)
         return missingGlyph;
     {
         QReadLocker lock(&m_lock);
@@ -105,18 +138,7 @@ GlyphInfo FontFace::lookUp(char32_t codePoint) const
         if (it != m_glyphs.end())
             return it->second;
     }
-    const char32_t text[1] = {codePoint};
-    GlyphInfo info;
-    {
-        QMutexLocker engine(&m_engineMutex);
-        const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString::fromUcs4(text, 1));
-        if (!glyphs.isEmpty()) {
-            info.glyph = glyphs.first();
-            const QList<QPointF> advances
-                = m_raw.advancesForGlyphIndexes(QList<quint32>{info.glyph}, QRawFont::UseDesignMetrics);
-            info.advance = advances.isEmpty() ? 0.0f : float(advances.first().x());
-        }
-    }
+    const GlyphInfo info = readGlyph(codePoint);
     QWriteLocker lock(&m_lock);
     m_glyphs.emplace(codePoint, info);
     return info;
@@ -144,11 +166,8 @@ double FontFace::lineHeightMm(double sizePt) const
 
 QRawFont FontFace::rawFontAt(double pixelSize) const
 {
-    if (!m_raw.isValid())
+    if (!m_font)
         return {};
-    QMutexLocker engine(&m_engineMutex);
-    if (m_data.isEmpty())
-        m_data = readFontFace(m_filePath, m_faceIndex);
     return QRawFont(m_data, pixelSize, QFont::PreferNoHinting);
 }
 

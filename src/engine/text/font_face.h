@@ -2,8 +2,13 @@
 // A font file resolved for a family/weight/slant, with the unhinted metrics
 // and glyph mapping that layout, painting and PDF export all share, so every
 // output breaks and places text identically.
+//
+// Glyphs and advances come from the font's own tables through HarfBuzz, not
+// from a Qt font engine: Qt's engines belong to the thread that made them
+// and die with it, while faces live as long as the process and serve every
+// thread (each report is prepared on a worker thread of its own).
 
-#include <QMutex>
+#include <QByteArray>
 #include <QRawFont>
 #include <QReadWriteLock>
 #include <QString>
@@ -11,6 +16,9 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+
+struct hb_blob_t;
+struct hb_font_t;
 
 namespace sestava::text {
 
@@ -21,16 +29,19 @@ struct GlyphInfo {
 
 class FontFace {
 public:
-    FontFace(QString filePath, int faceIndex, QRawFont rawFont);
+    // `data` holds the one face as readFontFace gives it; a face whose data
+    // is empty or unreadable stands in with fixed metrics and no glyphs.
+    FontFace(QString filePath, int faceIndex, QByteArray data);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
 
+    // False for the stand-in face: no file could be read.
+    bool isLoaded() const { return m_font != nullptr; }
     const QString& filePath() const { return m_filePath; }
     int faceIndex() const { return m_faceIndex; }
-    QString familyName() const;
-    // Font at 1 unit per em pixel size scale; use for outlines (render, PDF).
-    const QRawFont& rawFont() const { return m_raw; }
-    // A font of its own for the calling thread at `pixelSize`: font engines
-    // must not be shared between threads (the fill lays text out while the
-    // preview paints), so painters take one of these instead of rawFont().
+    // A Qt font for the calling thread at `pixelSize`, for painters: it must
+    // stay on that thread and be dropped before the thread ends.
     QRawFont rawFontAt(double pixelSize) const;
 
     double unitsPerEm() const { return m_unitsPerEm; }
@@ -44,7 +55,7 @@ public:
     double strikeOutPosition() const { return m_strikeOutPos; }
     double strikeOutThickness() const { return m_strikeOutThickness; }
 
-    // Thread-safe, cached per code point.
+    // Any thread; cached per code point.
     GlyphInfo glyph(char32_t codePoint) const;
 
     // Helpers in millimetres for a size in points.
@@ -57,9 +68,15 @@ public:
     double lineHeightMm(double sizePt) const; // ascent + descent + line gap
 
 private:
+    void readMetrics();
+    GlyphInfo readGlyph(char32_t codePoint) const;
+    GlyphInfo lookUp(char32_t codePoint) const;
+
     QString m_filePath;
     int m_faceIndex = 0;
-    QRawFont m_raw;
+    QByteArray m_data; // never changes: HarfBuzz reads it in place
+    hb_blob_t* m_blob = nullptr;
+    hb_font_t* m_font = nullptr; // immutable, so safe to read from any thread
     double m_unitsPerEm = 1000.0;
     double m_ascent = 0.0, m_descent = 0.0, m_lineGap = 0.0;
     double m_underlinePos = 0.0, m_underlineThickness = 0.0;
@@ -68,11 +85,7 @@ private:
     // on first use.
     static constexpr char32_t latinEnd = 0x250;
     std::array<GlyphInfo, latinEnd> m_latin{};
-    GlyphInfo lookUp(char32_t codePoint) const;
     mutable QReadWriteLock m_lock;
-    // Serialises every use of m_raw's font engine, and guards m_data.
-    mutable QMutex m_engineMutex;
-    mutable QByteArray m_data;
     mutable std::unordered_map<char32_t, GlyphInfo> m_glyphs;
 };
 

@@ -54,15 +54,6 @@ std::optional<FileRef> matchFile(const QString& family, bool bold, bool italic)
     return ref;
 }
 
-QRawFont loadRaw(const FileRef& ref)
-{
-    const QByteArray data = readFontFace(ref.path, ref.index);
-    if (data.isEmpty())
-        return {};
-    // The size is set again from unitsPerEm by FontFace.
-    return QRawFont(data, 1000.0, QFont::PreferNoHinting);
-}
-
 using RequestKey = std::pair<QString, int>;
 
 } // namespace
@@ -78,10 +69,10 @@ struct FontRegistry::Impl {
         const auto fileKey = std::make_pair(ref.path, ref.index);
         if (const FontFace* known = byFile.value(fileKey))
             return known;
-        QRawFont raw = loadRaw(ref);
-        if (!raw.isValid())
+        auto face = std::make_unique<FontFace>(ref.path, ref.index, readFontFace(ref.path, ref.index));
+        if (!face->isLoaded())
             return nullptr;
-        faces.push_back(std::make_unique<FontFace>(ref.path, ref.index, std::move(raw)));
+        faces.push_back(std::move(face));
         byFile.insert(fileKey, faces.back().get());
         return faces.back().get();
     }
@@ -99,15 +90,15 @@ struct FontRegistry::Impl {
             }
         }
         // Nothing loadable at all: a face without outlines keeps layout going.
-        faces.push_back(std::make_unique<FontFace>(QString(), 0, QRawFont()));
+        faces.push_back(std::make_unique<FontFace>(QString(), 0, QByteArray()));
         return faces.back().get();
     }
 };
 
 FontRegistry& FontRegistry::instance()
 {
-    // Never destroyed: faces hold font engines that must not outlive the
-    // application object's teardown order.
+    // Never destroyed: faces are handed out by reference to every thread
+    // until the process ends.
     static FontRegistry* registry = [] {
         FcInit();
         auto* r = new FontRegistry;

@@ -1,8 +1,7 @@
 #pragma once
 // Resolves font requests (family, bold, italic) to font files through
-// fontconfig, once per request; faces live as long as the process.
-// Faces load through QRawFont, so a QGuiApplication must exist (the
-// command-line tool runs one on the offscreen platform).
+// fontconfig, once per request; faces live as long as the process and may
+// be used from any thread.
 
 #include "text/font_face.h"
 

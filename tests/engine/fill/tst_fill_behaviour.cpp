@@ -1,7 +1,8 @@
 // Fill behaviour that a golden dump does not show well: sums checked
 // against the data over many pages, faults that stop a fill, cancelling,
 // pages streaming out while the fill runs, the template left as it was,
-// the counting pass, variables and page numbers across template pages.
+// the counting pass, variables and page numbers across template pages,
+// reports filled one after another on worker threads.
 
 #include "golden_case.h"
 
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+#include <thread>
 
 using namespace sestava;
 
@@ -373,6 +376,28 @@ private slots:
         QVERIFY(dump.contains(QStringLiteral("deferred \"2/3\"")));
         QVERIFY(dump.contains(QStringLiteral("deferred \"3/3\"")));
         QCOMPARE(f.out->pages().page(2)->size, QSizeF(210.0, 297.0));
+    }
+
+    // Each report is prepared on a thread of its own that ends with the
+    // fill; fonts the first fill loaded must still serve the next one,
+    // glyphs it never asked for included. The family is used by no other
+    // case here, so the first thread is the one that loads it.
+    void fillsOnSuccessiveThreads()
+    {
+        const auto body = [](const char* content) {
+            return QStringLiteral("<band name=\"B\" type=\"MasterData\" height=\"10\" rowCount=\"1\">"
+                                  "<text name=\"T\" width=\"90\" height=\"10\" font=\"DejaVu Serif, 10, bold\">"
+                                  "<content>%1</content></text></band>")
+                .arg(QString::fromUtf8(content));
+        };
+        const char* contents[] = {"Faktura 12", "Zákazníci – Praha „sever“ … 5 €"};
+        for (const char* content : contents) {
+            Filled f;
+            std::thread worker([&] { f = run(templateText(body(content))); });
+            worker.join();
+            QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
+            QVERIFY2(f.dump().contains(QString::fromUtf8(content)), qPrintable(f.dump()));
+        }
     }
 };
 

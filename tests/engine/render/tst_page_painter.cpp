@@ -99,8 +99,9 @@ QRectF expectedInk(const TextItem& item, const TextRun& run, PreparedReport& rep
     text::RunGlyphs glyphs;
     text::placeGlyphs(face, key.sizePt, QString(run.text).trimmed(), run.wordSpacing, glyphs);
     const double unit = face.mmPerUnit(key.sizePt);
-    const QRectF first = face.rawFont().boundingRect(glyphs.glyphs.front());
-    const QRectF last = face.rawFont().boundingRect(glyphs.glyphs.back());
+    const QRawFont outlines = face.rawFontAt(face.unitsPerEm()); // in font units
+    const QRectF first = outlines.boundingRect(glyphs.glyphs.front());
+    const QRectF last = outlines.boundingRect(glyphs.glyphs.back());
     const double left = run.x + first.left() * unit;
     const double right = run.x + glyphs.x.back() + last.right() * unit;
     const double ascent = face.ascentMm(key.sizePt);

@@ -36,7 +36,7 @@ private slots:
         QFETCH(bool, italic);
         QFETCH(QString, file);
         const FontFace& face = FontRegistry::instance().face(family, bold, italic);
-        QVERIFY(face.rawFont().isValid());
+        QVERIFY(face.isLoaded());
         QVERIFY(QFileInfo::exists(face.filePath()));
         if (!file.isEmpty())
             QCOMPARE(QFileInfo(face.filePath()).fileName(), file);
@@ -55,7 +55,7 @@ private slots:
     {
         QFETCH(QString, family);
         const FontFace& face = FontRegistry::instance().face(family, false, false);
-        QVERIFY(face.rawFont().isValid());
+        QVERIFY(face.isLoaded());
         QVERIFY(face.glyph(U'č').glyph != 0);
         QVERIFY(face.glyph(U'a').advance > 0);
     }
