@@ -7,7 +7,10 @@
 #include "page/prepared_report.h"
 #include "text/text_layout.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,7 +104,41 @@ inline QString pdfText(const QString& path, int page = 0, bool layout = false)
     return runTool(QStringLiteral("pdftotext"), args).out.trimmed();
 }
 
+// Empty when `family` is installed, else which Debian package to install:
+// a missing family would quietly fall back to Liberation Sans.
+inline QString missingFont(const QString& family)
+{
+    static const QHash<QString, QString> packages = {
+        {QStringLiteral("Liberation Sans"), QStringLiteral("fonts-liberation2")},
+        {QStringLiteral("Liberation Serif"), QStringLiteral("fonts-liberation2")},
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("fonts-dejavu-core")},
+        {QStringLiteral("DejaVu Serif"), QStringLiteral("fonts-dejavu-core")},
+        {QStringLiteral("Nimbus Sans"), QStringLiteral("fonts-urw-base35")},
+    };
+    // Asked of fontconfig, as the writer asks it, for that exact family.
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray name = family.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcObjectSet* fields = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* found = FcFontList(nullptr, pattern, fields);
+    const bool installed = found && found->nfont > 0;
+    if (found)
+        FcFontSetDestroy(found);
+    FcObjectSetDestroy(fields);
+    FcPatternDestroy(pattern);
+    if (installed)
+        return {};
+    return QStringLiteral("Písmo „%1“ není nainstalované: chybí balíček %2 (nainstaluje ho scripts/install-deps).")
+        .arg(family, packages.value(family, QStringLiteral("?")));
+}
+
 } // namespace sestava::pdftest
+
+#define PDF_REQUIRE_FONT(family)                                                                           \
+    do {                                                                                                   \
+        const QString missing_ = sestava::pdftest::missingFont(family);                                    \
+        QVERIFY2(missing_.isEmpty(), qPrintable(missing_));                                                \
+    } while (false)
 
 // qpdf --check must pass: exit 0 and no warnings.
 #define PDF_VERIFY_QPDF_CHECK(path)                                                                        \

@@ -59,6 +59,7 @@ void TstPdfText::textReadsBack_data()
 void TstPdfText::textReadsBack()
 {
     QFETCH(TextSpec, spec);
+    PDF_REQUIRE_FONT(spec.family);
     page::PreparedReport report;
     page::PreparedPage page = a4Page();
     const QRectF box = spec.rotation % 180 ? QRectF(40, 40, 12, 150) : QRectF(20, 30, 170, 12);
@@ -143,6 +144,7 @@ void TstPdfText::fontsAreEmbeddedSubsetsWithUnicode()
                                   QStringLiteral("Nimbus Sans")};
     double y = 20;
     for (const QString& family : families) {
+        PDF_REQUIRE_FONT(family);
         TextSpec spec;
         spec.text = czech;
         spec.family = family;
