@@ -3,9 +3,8 @@
 #include "script/date_pattern.h"
 #include "script/number_pattern.h"
 #include "script/pattern_cache.h"
+#include "script/plain_number.h"
 #include "script/value_conversion.h"
-
-#include <cmath>
 
 namespace sestava::script {
 
@@ -25,32 +24,15 @@ const DatePattern& datePattern(const QString& pattern)
     return cache.get(pattern, [](const QString& used) { return DatePattern(used); });
 }
 
-QString plainNumber(double value)
-{
-    if (std::abs(value) < 1e15 && value == std::trunc(value))
-        return QString::number(qint64(value));
-    // Up to ten decimals with the noise of binary fractions rounded away
-    // (0.1 + 0.2 prints as "0,3").
-    static const NumberPattern minimal = [] {
-        NumberPattern pattern;
-        pattern.grouping = false;
-        pattern.minDecimals = 0;
-        pattern.maxDecimals = 10;
-        return pattern;
-    }();
-    if (std::abs(value) < 1e15)
-        return minimal.format(value);
-    return reportLocale().toString(value, 'g', QLocale::FloatingPointShortest);
-}
-
 QString plainText(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Ano") : QStringLiteral("Ne");
     case QMetaType::Double:
-    case QMetaType::Float:
         return plainNumber(value.toDouble());
+    case QMetaType::Float:
+        return plainNumber(value.toFloat());
     case QMetaType::QDate:
     case QMetaType::QDateTime:
         if (const auto calendar = calendarFrom(value)) {

@@ -24,8 +24,8 @@ struct DisplayFormat {
 // The locale of every report: Czech.
 const QLocale& reportLocale();
 
-// Plain values (Kind::None): integers as is, doubles with a decimal comma, no
-// grouping and no trailing zeros (up to ten decimals), booleans "Ano"/"Ne",
+// Plain values (Kind::None): integers as is, doubles as their shortest
+// decimal with a decimal comma and no grouping (plain_number.h), booleans "Ano"/"Ne",
 // dates "5. 3. 2024", times "14:05". Strings holding numbers or ISO dates
 // ("2024-03-05") are read as such when a number or date format is asked for.
 // Empty values (NULL) print as empty text, and so do zeros with hideZeros.

@@ -1,6 +1,7 @@
 #include "script/number_pattern.h"
 
 #include "script/display_format.h"
+#include "script/plain_number.h"
 #include "script/value_conversion.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ QString NumberPattern::format(double value) const
     if (rounded == 0.0)
         rounded = 0.0; // no "-0,00"
     if (!std::isfinite(rounded))
-        return prefix + reportLocale().toString(rounded) + suffix;
+        return prefix + nonFiniteNumber(rounded) + suffix;
     // Digits straight from std::to_chars: QLocale's double formatting is
     // several times slower, and this runs for every printed amount.
     char digits[400];

@@ -60,6 +60,14 @@ QString totals(const QString& name, const QString& key, double top, const QStrin
         .arg(key, extra);
 }
 
+// The sum again without a display format, below the formatted totals.
+QString exact(const QString& name, const QString& key)
+{
+    return QStringLiteral("<text name=\"Presne%2\" top=\"8\" width=\"110\" height=\"4\" font=\"Liberation Sans, 6\">"
+                          "<content>%1=[SUM(Pol.cena)]</content></text>")
+        .arg(key, name);
+}
+
 // Regions group the customers; each customer's orders list their lines.
 // Footers at every level and on the page add up the lines.
 QString layout()
@@ -77,19 +85,22 @@ QString layout()
         + totals(QStringLiteral("SumaObjednavky"), QStringLiteral("O[\"#\" + O.id]"), 0)
         + QStringLiteral("</band></band>"
                          // Printed once per customer, after the customer's orders.
-                         "<band name=\"ZaZakaznika\" type=\"DataFooter\" height=\"8\">")
+                         "<band name=\"ZaZakaznika\" type=\"DataFooter\" height=\"12\">")
         + totals(QStringLiteral("SumaZakaznika"), QStringLiteral("Z[\"#\" + Z.id]"), 0)
+        + exact(QStringLiteral("Zakaznika"), QStringLiteral("Z[\"#\" + Z.id]"))
         + QStringLiteral("<text name=\"Prubezne\" top=\"4\" width=\"110\" height=\"4\" format=\"Number\" "
                          "formatString=\"0.00\"><content>B[\"#\" + Z.id]=[SUM(Pol.cena, true)]|[COUNT()]</content></text>"
                          "</band></band>"
                          "<band name=\"ZaVsechny\" type=\"DataFooter\" height=\"4\">")
         + totals(QStringLiteral("SumaVsech"), QStringLiteral("V"), 0, QStringLiteral("|[COUNT()]"))
         + QStringLiteral("</band></band>"
-                         "<band name=\"ZaKraj\" type=\"GroupFooter\" height=\"4\">")
+                         "<band name=\"ZaKraj\" type=\"GroupFooter\" height=\"8\">")
         + totals(QStringLiteral("SumaKraje"), QStringLiteral("K[Z.kraj]"), 0, QStringLiteral("|[COUNT()]"))
+        + exact(QStringLiteral("Kraje"), QStringLiteral("K[Z.kraj]"))
         + QStringLiteral("</band></band>"
-                         "<band name=\"Souhrn\" type=\"ReportSummary\" height=\"4\">")
-        + totals(QStringLiteral("SumaCelkem"), QStringLiteral("S"), 0) + QStringLiteral("</band>");
+                         "<band name=\"Souhrn\" type=\"ReportSummary\" height=\"8\">")
+        + totals(QStringLiteral("SumaCelkem"), QStringLiteral("S"), 0) + exact(QStringLiteral("Celkem"), QStringLiteral("S"))
+        + QStringLiteral("</band>");
 }
 
 struct Filled {
@@ -126,7 +137,7 @@ private:
         quint32 state = 4711;
         auto next = [&state](quint32 range) {
             state = state * 1103515245u + 12345u;
-            return (state >> 16) % range;
+            return (state >> 8) % range;
         };
         int order = 0, line = 0;
         for (int customer = 1; customer <= 36; ++customer) {
@@ -137,10 +148,10 @@ private:
                 sql += QStringLiteral("INSERT INTO objednavky VALUES (%1, %2);\n").arg(++order).arg(customer);
                 for (quint32 l = next(6); l > 0; --l) {
                     ++line;
-                    const quint32 cents = next(2000000);
+                    // Up to a million with cents: the sums reach the tens of millions.
                     const QString price = line % 9 == 0 ? QStringLiteral("NULL")
-                                                        : QStringLiteral("%1.%2").arg(cents / 100).arg(
-                                                              cents % 100, 2, 10, QChar(u'0'));
+                                                        : QStringLiteral("%1.%2").arg(next(1000000)).arg(
+                                                              next(100), 2, 10, QChar(u'0'));
                     sql += QStringLiteral("INSERT INTO polozky VALUES (%1, %2, %3);\n").arg(line).arg(order).arg(price);
                 }
             }
@@ -265,6 +276,31 @@ private slots:
             sqlRows(QStringLiteral("SELECT 'K' || kraj, COUNT(*) FROM zakaznici GROUP BY kraj"));
         for (auto it = regions.begin(); it != regions.end(); ++it)
             QCOMPARE(printed[it.key()].section(u'|', 5), it.value() + QStringLiteral(",00"));
+
+        // Without a format a sum prints as the decimal it is (in cents from SQL).
+        const QMap<QString, QString> cents = sqlRows(QStringLiteral(
+            "SELECT 'Z#' || z.id, SUM(CAST(round(p.cena * 100) AS INTEGER)) FROM zakaznici z JOIN objednavky o ON "
+            "o.zakaznik = z.id JOIN polozky p ON p.objednavka = o.id GROUP BY z.id HAVING COUNT(p.cena) > 0 UNION ALL "
+            "SELECT 'K' || z.kraj, SUM(CAST(round(p.cena * 100) AS INTEGER)) FROM zakaznici z JOIN objednavky o ON "
+            "o.zakaznik = z.id JOIN polozky p ON p.objednavka = o.id GROUP BY z.kraj UNION ALL "
+            "SELECT 'S', SUM(CAST(round(cena * 100) AS INTEGER)) FROM polozky"));
+        static const QRegularExpression exactSum(QStringLiteral("^  text Presne\\w+ .* \"([^=]*)=(.*)\"$"),
+                                                 QRegularExpression::MultilineOption);
+        int exactSums = 0;
+        for (auto it = exactSum.globalMatch(f.dump); it.hasNext();) {
+            const auto m = it.next();
+            if (!cents.contains(m.captured(1)))
+                continue; // no priced line
+            const qlonglong c = cents[m.captured(1)].toLongLong();
+            QString decimal = QString::number(c / 100) + u',' + QStringLiteral("%1").arg(c % 100, 2, 10, QChar(u'0'));
+            while (decimal.endsWith(u'0'))
+                decimal.chop(1);
+            if (decimal.endsWith(u','))
+                decimal.chop(1);
+            QCOMPARE(m.captured(1) + u'=' + m.captured(2), m.captured(1) + u'=' + decimal);
+            ++exactSums;
+        }
+        QCOMPARE(exactSums, int(cents.size()));
 
         // Running totals: every line of the customers printed so far.
         static const QRegularExpression running(QStringLiteral("^  text Prubezne .* \"B#(\\d+)=([^|]*)\\|(.*)\"$"),

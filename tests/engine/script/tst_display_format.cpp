@@ -6,6 +6,9 @@
 #include <QDateTime>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 using sestava::script::DisplayFormat;
 using sestava::script::formatValue;
 using Kind = DisplayFormat::Kind;
@@ -38,6 +41,32 @@ private slots:
         QTest::newRow("none: double") << QVariant(1234.5) << Kind::None << "" << false << "1234,5";
         QTest::newRow("none: binary noise") << QVariant(0.1 + 0.2) << Kind::None << "" << false << "0,3";
         QTest::newRow("none: negative") << QVariant(-0.25) << Kind::None << "" << false << "-0,25";
+        // Every value a decimal of up to fifteen digits prints as that decimal.
+        QTest::newRow("none: large amount") << QVariant(799851.81) << Kind::None << "" << false << "799851,81";
+        QTest::newRow("none: sum of amounts") << QVariant(46407552.33) << Kind::None << "" << false << "46407552,33";
+        QTest::newRow("none: sum a bit off") << QVariant(std::nextafter(46407552.33, 0.0)) << Kind::None << ""
+                                             << false << "46407552,33";
+        QTest::newRow("none: fifteen digits") << QVariant(1234567890.12345) << Kind::None << "" << false
+                                              << "1234567890,12345";
+        QTest::newRow("none: small") << QVariant(0.000123) << Kind::None << "" << false << "0,000123";
+        QTest::newRow("none: negative zero") << QVariant(-0.0) << Kind::None << "" << false << "0";
+        QTest::newRow("none: float") << QVariant(0.1f) << Kind::None << "" << false << "0,1";
+        QTest::newRow("none: large whole double") << QVariant(1e20) << Kind::None << "" << false
+                                                  << "100000000000000000000";
+        QTest::newRow("none: 2^53 + 2") << QVariant(9007199254740994.0) << Kind::None << "" << false
+                                        << "9007199254740994";
+        QTest::newRow("none: exponent") << QVariant(1e21) << Kind::None << "" << false << "1E+21";
+        QTest::newRow("none: tiny") << QVariant(-1.5e-8) << Kind::None << "" << false << "-1,5E-08";
+        QTest::newRow("none: large integer") << QVariant(qlonglong(-9007199254740993)) << Kind::None << "" << false
+                                             << "-9007199254740993";
+        QTest::newRow("none: unsigned") << QVariant(qulonglong(18446744073709551615u)) << Kind::None << "" << false
+                                        << "18446744073709551615";
+        QTest::newRow("none: infinity") << QVariant(-std::numeric_limits<double>::infinity()) << Kind::None << ""
+                                        << false << "-∞";
+        QTest::newRow("none: not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << Kind::None
+                                            << "" << false << "NaN";
+        QTest::newRow("number: infinity") << QVariant(std::numeric_limits<double>::infinity()) << Kind::Number << ""
+                                          << false << "∞";
         QTest::newRow("none: text") << QVariant(QStringLiteral("Žluťoučký kůň")) << Kind::None << "" << false << "Žluťoučký kůň";
         QTest::newRow("none: ISO string stays text") << QVariant(QStringLiteral("2024-03-05")) << Kind::None << "" << false << "2024-03-05";
         QTest::newRow("none: date") << QVariant(QDate(2024, 3, 5)) << Kind::None << "" << false << "5. 3. 2024";
