@@ -123,9 +123,10 @@ private:
 
 } // namespace
 
-bool readCsv(const QString& text, const CsvFormat& format, MemoryTable& table, QString& error)
+bool readCsv(const QString& text, const CsvFormat& format, CompactTable& table, QString& error)
 {
     table = {};
+    table.reserveText(text.size()); // the fields are parts of the text
     CsvParser parser(text, format.separator);
     QStringList fields;
     qsizetype width = -1;
@@ -151,10 +152,13 @@ bool readCsv(const QString& text, const CsvFormat& format, MemoryTable& table, Q
                         .arg(width);
             return false;
         }
-        std::vector<QVariant>& row = table.rows.emplace_back();
-        row.reserve(fields.size());
-        for (const QString& field : fields)
-            row.emplace_back(field);
+        for (qsizetype i = 0; i < width; ++i) {
+            if (!table.addText(int(i), fields.at(i))) {
+                error = QStringLiteral("řádek %1: řádek je příliš dlouhý").arg(line);
+                return false;
+            }
+        }
+        table.endRow();
     }
     return true;
 }

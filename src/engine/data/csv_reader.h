@@ -4,7 +4,7 @@
 // CRLF or LF line ends. Every row must have as many fields as the first.
 // Fields are text; without a header row the fields are named Pole1, Pole2...
 
-#include "data/memory_table.h"
+#include "data/compact_table.h"
 
 #include <QString>
 
@@ -16,6 +16,6 @@ struct CsvFormat {
 };
 
 // False with the reason and its place ("řádek 3, znak 7: ...") in `error`.
-bool readCsv(const QString& text, const CsvFormat& format, MemoryTable& table, QString& error);
+bool readCsv(const QString& text, const CsvFormat& format, CompactTable& table, QString& error);
 
 } // namespace sestava::data

@@ -123,9 +123,12 @@ std::unique_ptr<DataSource> makeCsv(const CsvDataSet& item, const SourceContext&
         return nullptr;
     }
     const CsvFormat format{*separator, item.header};
-    auto parse = [format, encoding](const QByteArray& bytes, MemoryTable& table, QString& error) {
+    auto parse = [format, encoding](QByteArray bytes, CompactTable& table, QString& error) {
         QString text;
-        return decodeText(bytes, encoding, text, error) && readCsv(text, format, table, error);
+        if (!decodeText(bytes, encoding, text, error))
+            return false;
+        bytes = {}; // the text is all the rows need
+        return readCsv(text, format, table, error);
     };
     return std::make_unique<FileDataSource>(item.name(), item.file, context.templateFolder, context.resolveText,
                                             parse);
@@ -134,9 +137,12 @@ std::unique_ptr<DataSource> makeCsv(const CsvDataSet& item, const SourceContext&
 std::unique_ptr<DataSource> makeJson(const JsonDataSet& item, const SourceContext& context)
 {
     const QString path = item.path.trimmed();
-    auto parse = [path](const QByteArray& bytes, MemoryTable& table, QString& error) {
+    auto parse = [path](QByteArray bytes, CompactTable& table, QString& error) {
         JsonNode root;
-        return parseJson(bytes, root, error) && jsonTable(root, path, table, error);
+        if (!parseJson(bytes, root, error))
+            return false;
+        bytes = {};
+        return jsonTable(root, path, table, error);
     };
     return std::make_unique<FileDataSource>(item.name(), item.file, context.templateFolder, context.resolveText,
                                             parse);

@@ -61,22 +61,22 @@ bool FileDataSource::load(Diagnostics& diagnostics)
 bool FileDataSource::first()
 {
     m_row = 0;
-    return m_loaded && m_row < qsizetype(m_table.rows.size());
+    return m_loaded && m_row < m_table.rowCount();
 }
 
 bool FileDataSource::next()
 {
-    if (!m_loaded || m_row >= qsizetype(m_table.rows.size()))
+    if (!m_loaded || m_row >= m_table.rowCount())
         return false;
     ++m_row;
-    return m_row < qsizetype(m_table.rows.size());
+    return m_row < m_table.rowCount();
 }
 
 QVariant FileDataSource::value(int field) const
 {
-    if (m_row < 0 || m_row >= qsizetype(m_table.rows.size()) || field < 0 || field >= m_table.fields.size())
+    if (field >= m_table.fields.size())
         return {};
-    return m_table.rows[size_t(m_row)][size_t(field)];
+    return m_table.value(m_row, field);
 }
 
 } // namespace sestava::data

@@ -3,7 +3,7 @@
 // read and parsed at the first open(), then kept; later opens only rewind.
 
 #include "data/data_environment.h"
-#include "data/memory_table.h"
+#include "data/compact_table.h"
 
 #include <QByteArray>
 
@@ -13,8 +13,9 @@ namespace sestava::data {
 
 class FileDataSource final : public DataSource {
 public:
-    // Turns the file's bytes into rows; false with the reason and its place in `error`.
-    using Parser = std::function<bool(const QByteArray& bytes, MemoryTable& table, QString& error)>;
+    // Turns the file's bytes into rows; false with the reason and its place in
+    // `error`. The bytes are its own, to drop once it no longer needs them.
+    using Parser = std::function<bool(QByteArray bytes, CompactTable& table, QString& error)>;
 
     // `file` may hold [inserts], resolved at the first open().
     FileDataSource(QString name, QString file, QString templateFolder, TextResolver resolveText, Parser parser);
@@ -26,7 +27,7 @@ public:
     bool first() override;
     bool next() override;
     QVariant value(int field) const override;
-    int rowCount() const override { return m_loaded ? int(m_table.rows.size()) : -1; }
+    int rowCount() const override { return m_loaded ? int(m_table.rowCount()) : -1; }
 
 private:
     bool load(Diagnostics& diagnostics);
@@ -36,7 +37,7 @@ private:
     QString m_templateFolder;
     TextResolver m_resolveText;
     Parser m_parser;
-    MemoryTable m_table;
+    CompactTable m_table;
     bool m_loaded = false;
     qsizetype m_row = -1;
 };

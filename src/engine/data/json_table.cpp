@@ -2,9 +2,38 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace sestava::data {
 
-bool jsonTable(const JsonNode& root, const QString& path, MemoryTable& table, QString& error)
+namespace {
+
+// JSON null is left out: a field the row does not have is NULL.
+bool addValue(CompactTable& table, int field, const JsonNode& value)
+{
+    switch (value.kind) {
+    case JsonNode::Kind::Null:
+        return true;
+    case JsonNode::Kind::Bool:
+        return table.addBool(field, value.scalar.toBool());
+    case JsonNode::Kind::Number:
+        if (value.scalar.typeId() == QMetaType::LongLong)
+            return table.addInteger(field, value.scalar.toLongLong());
+        return table.addDouble(field, value.scalar.toDouble());
+    case JsonNode::Kind::String:
+        return table.addText(field, value.scalar.toString());
+    case JsonNode::Kind::Array:
+    case JsonNode::Kind::Object:
+        return table.addText(field, compactJson(value));
+    }
+    return true;
+}
+
+} // namespace
+
+bool jsonTable(const JsonNode& root, const QString& path, CompactTable& table, QString& error)
 {
     table = {};
     const JsonNode* node = &root;
@@ -43,11 +72,23 @@ bool jsonTable(const JsonNode& root, const QString& path, MemoryTable& table, QS
             }
         }
     }
-    table.rows.reserve(node->children.size());
+    // A row holds only the keys its object has, in field order; of a key
+    // given twice the last value counts.
+    std::vector<std::pair<int, const JsonNode*>> cells;
     for (const JsonNode& item : node->children) {
-        std::vector<QVariant>& row = table.rows.emplace_back(size_t(table.fields.size()));
+        cells.clear();
         for (qsizetype k = 0; k < item.keys.size(); ++k)
-            row[size_t(fieldIndex.value(item.keys.at(k)))] = item.children[size_t(k)].fieldValue();
+            cells.emplace_back(fieldIndex.value(item.keys.at(k)), &item.children[size_t(k)]);
+        std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (c + 1 < cells.size() && cells[c + 1].first == cells[c].first)
+                continue;
+            if (!addValue(table, cells[c].first, *cells[c].second)) {
+                error = QStringLiteral("%1: prvek %2 pole je příliš velký").arg(place).arg(table.rowCount() + 1);
+                return false;
+            }
+        }
+        table.endRow();
     }
     return true;
 }

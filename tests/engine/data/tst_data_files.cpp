@@ -3,6 +3,8 @@
 
 #include "data_test_support.h"
 
+#include "bounded_memory.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +26,8 @@ private slots:
     void csvDefinitionFaults();
     void json_data();
     void json();
+    void sparseJsonRows();
+    void sparseJsonCostsItsData();
     void brokenJson_data();
     void brokenJson();
     void fileNameFromInsertsAndMissingFile();
@@ -227,6 +231,65 @@ void TestDataFiles::json()
             QCOMPARE(value, firstRow.at(f));
         }
     }
+}
+
+namespace {
+
+// `objects` objects, each with "id" and a key of its own ("k<i>").
+QByteArray sparseJson(int objects)
+{
+    QByteArray json = "[";
+    for (int i = 0; i < objects; ++i)
+        json += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"k)" + QByteArray::number(i)
+                + R"(":)" + QByteArray::number(i) + "}";
+    return json + "]";
+}
+
+} // namespace
+
+// Every row keeps what its own object has, and of a key given twice the
+// last value.
+void TestDataFiles::sparseJsonRows()
+{
+    auto* item = addItem<JsonDataSet>(newReport().data(), u"Data"_s);
+    item->file = u"data.txt"_s;
+    QByteArray json = sparseJson(300);
+    json.chop(1);
+    json += R"(,{"id": 300, "k0": "prvni", "k0": "posledni", "x": null}])";
+    Diagnostics diagnostics;
+    QVERIFY2(openFile(json, diagnostics), qPrintable(diagnostics.toString()));
+    data::DataSource& source = *m_environment->dataSet(u"Data"_s);
+    QCOMPARE(source.fieldNames().size(), 1 + 300 + 1);
+    QCOMPARE(source.rowCount(), 301);
+    int row = 0;
+    for (bool more = source.first(); more; more = source.next(), ++row) {
+        QCOMPARE(source.value(0), QVariant(qlonglong(row)));
+        for (int k = 0; k < 300; ++k) {
+            const QVariant value = source.value(1 + k);
+            if (row < 300 && k == row)
+                QCOMPARE(value, QVariant(qlonglong(row)));
+            else if (row == 300 && k == 0)
+                QCOMPARE(value, QVariant(u"posledni"_s));
+            else
+                QVERIFY2(value.isNull(), qPrintable(u"řádek %1, k%2"_s.arg(row).arg(k)));
+        }
+        QVERIFY(source.value(301).isNull());
+    }
+    QCOMPARE(row, 301);
+}
+
+// 12 000 objects with a key each: rows × keys would take gigabytes.
+void TestDataFiles::sparseJsonCostsItsData()
+{
+    if (!boundedMemoryAvailable())
+        QSKIP("the sanitizer reserves address space of its own");
+    auto* item = addItem<JsonDataSet>(newReport().data(), u"Data"_s);
+    item->file = u"data.txt"_s;
+    const QByteArray json = sparseJson(12000);
+    QVERIFY(succeedsWithinMemory(256u * 1024 * 1024, [&] {
+        Diagnostics diagnostics;
+        return openFile(json, diagnostics) && m_environment->dataSet(u"Data"_s)->rowCount() == 12000;
+    }));
 }
 
 void TestDataFiles::brokenJson_data()

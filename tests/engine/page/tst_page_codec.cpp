@@ -4,16 +4,13 @@
 #include "page/page_codec.h"
 #include "sample_pages.h"
 
+#include "bounded_memory.h"
+
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <cstdio>
 #include <cstring>
 #include <limits>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace sestava::page;
 
@@ -54,34 +51,6 @@ QByteArray claimingBlock(bool names)
     return block;
 }
 
-// Decodes `block` in a child process whose address space may grow by
-// `budget` bytes at most; true when it fails cleanly there.
-bool failsWithin(const QByteArray& block, std::size_t budget)
-{
-    long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    if (pages <= 0)
-        return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + budget;
-        const rlimit bound{limit, limit};
-        setrlimit(RLIMIT_AS, &bound);
-        try {
-            PreparedPage page;
-            _exit(decodePage(block, page) ? 1 : 0);
-        } catch (...) {
-            _exit(2);
-        }
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 } // namespace
 
 class TestPageCodec : public QObject {
@@ -115,11 +84,14 @@ private slots:
     }
     void claimedCountsStayWithinTheirBytes()
     {
-#if defined(__SANITIZE_ADDRESS__)
-        QSKIP("the sanitizer reserves address space of its own");
-#endif
+        if (!sestava::test::boundedMemoryAvailable())
+            QSKIP("the sanitizer reserves address space of its own");
         QFETCH(bool, names);
-        QVERIFY(failsWithin(claimingBlock(names), 128u * 1024 * 1024));
+        const QByteArray block = claimingBlock(names);
+        QVERIFY(sestava::test::succeedsWithinMemory(128u * 1024 * 1024, [&block] {
+            PreparedPage page;
+            return !decodePage(block, page);
+        }));
     }
 
     void emptyPage()
