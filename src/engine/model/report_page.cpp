@@ -6,19 +6,43 @@
 
 namespace sestava {
 
+namespace {
+
+constexpr PaperFormat formats[] = {
+    {ReportPage::Paper::A4, u"A4", 210.0, 297.0},        {ReportPage::Paper::A5, u"A5", 148.0, 210.0},
+    {ReportPage::Paper::A3, u"A3", 297.0, 420.0},        {ReportPage::Paper::Letter, u"Letter", 215.9, 279.4},
+    {ReportPage::Paper::Legal, u"Legal", 215.9, 355.6},
+};
+
+} // namespace
+
+std::span<const PaperFormat> paperFormats()
+{
+    return formats;
+}
+
+const PaperFormat* paperFormat(ReportPage::Paper paper)
+{
+    for (const PaperFormat& f : formats)
+        if (f.paper == paper)
+            return &f;
+    return nullptr;
+}
+
+const PaperFormat* paperFormat(QStringView name)
+{
+    for (const PaperFormat& f : formats)
+        if (name == QStringView(f.name))
+            return &f;
+    return nullptr;
+}
+
 ReportPage::ReportPage(QObject* parent) : ReportItem(parent) {}
 
 QSizeF ReportPage::paperSize(Paper paper)
 {
-    switch (paper) {
-    case Paper::A4: return {210.0, 297.0};
-    case Paper::A5: return {148.0, 210.0};
-    case Paper::A3: return {297.0, 420.0};
-    case Paper::Letter: return {215.9, 279.4};
-    case Paper::Legal: return {215.9, 355.6};
-    case Paper::Custom: break;
-    }
-    return {};
+    const PaperFormat* f = paperFormat(paper);
+    return f ? QSizeF(f->width, f->height) : QSizeF();
 }
 
 QSizeF ReportPage::pageSize() const

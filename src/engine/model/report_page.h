@@ -6,6 +6,8 @@
 #include <QMarginsF>
 #include <QSizeF>
 
+#include <span>
+
 namespace sestava {
 
 class Band;
@@ -50,10 +52,22 @@ public:
     QSizeF pageSize() const;
     // The printable area (page size less margins), relative to the page's top-left.
     QRectF printableRect() const;
-    static QSizeF paperSize(Paper paper); // portrait, mm
+    static QSizeF paperSize(Paper paper); // portrait, mm; empty for Custom
 
     std::vector<Band*> bands() const;
     bool acceptsChild(const ReportItem& child) const override;
 };
+
+// The named paper sizes, the one table every part (fill, page setup, the
+// preview's host) reads.
+struct PaperFormat {
+    ReportPage::Paper paper;
+    const char16_t* name; // "A4": the enum's name, also the page setup's key
+    double width, height; // mm, portrait
+};
+std::span<const PaperFormat> paperFormats();
+// nullptr for Custom or an unknown name.
+const PaperFormat* paperFormat(ReportPage::Paper paper);
+const PaperFormat* paperFormat(QStringView name);
 
 } // namespace sestava

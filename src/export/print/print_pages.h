@@ -21,6 +21,7 @@ struct PrintDefaults {
     bool collate = true;
     QString printerName; // empty: the system's default printer
     QString pageRange;   // empty: all pages, else "1,3,5-7"
+    QString jobName;     // the job's name in the printer's queue (the report's name)
 };
 
 // "1,3,5-7" -> 0-based page indexes in the given order; nullopt with a Czech

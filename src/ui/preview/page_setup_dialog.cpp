@@ -1,5 +1,7 @@
 #include "preview/page_setup_dialog.h"
 
+#include "model/report_page.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -14,19 +16,10 @@ using namespace Qt::StringLiterals;
 namespace sestava::preview {
 namespace {
 
-struct Paper {
-    const char16_t* name;
-    const char16_t* caption;
-    double width, height; // mm, portrait
-};
-constexpr Paper papers[] = {
-    {u"A4", u"A4 (210 × 297 mm)", 210.0, 297.0},
-    {u"A5", u"A5 (148 × 210 mm)", 148.0, 210.0},
-    {u"A3", u"A3 (297 × 420 mm)", 297.0, 420.0},
-    {u"Letter", u"Letter (216 × 279 mm)", 215.9, 279.4},
-    {u"Legal", u"Legal (216 × 356 mm)", 215.9, 355.6},
-};
-constexpr int customIndex = int(std::size(papers));
+int customIndex()
+{
+    return int(paperFormats().size());
+}
 
 QDoubleSpinBox* millimetres(double value, double max, QWidget* parent)
 {
@@ -48,8 +41,9 @@ PageSetupDialog::PageSetupDialog(const PageSettings& settings, QWidget* parent) 
     auto* paperBox = new QGroupBox(u"Papír"_s, this);
     auto* paperForm = new QFormLayout(paperBox);
     m_paper = new QComboBox(paperBox);
-    for (const Paper& p : papers)
-        m_paper->addItem(QString::fromUtf16(p.caption), QString::fromUtf16(p.name));
+    for (const PaperFormat& p : paperFormats())
+        m_paper->addItem(u"%1 (%2 × %3 mm)"_s.arg(QString::fromUtf16(p.name)).arg(qRound(p.width)).arg(qRound(p.height)),
+                         QString::fromUtf16(p.name));
     m_paper->addItem(u"Vlastní"_s, QString());
     m_width = millimetres(settings.paperSize.width(), 2000.0, paperBox);
     m_height = millimetres(settings.paperSize.height(), 2000.0, paperBox);
@@ -83,10 +77,9 @@ PageSetupDialog::PageSetupDialog(const PageSettings& settings, QWidget* parent) 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    int index = customIndex;
-    for (int i = 0; i < customIndex; ++i)
-        if (settings.paperName == QString::fromUtf16(papers[i].name))
-            index = i;
+    int index = m_paper->findData(settings.paperName);
+    if (index < 0 || settings.paperName.isEmpty())
+        index = customIndex();
     m_paper->setCurrentIndex(index);
     paperChosen(index);
     connect(m_paper, &QComboBox::currentIndexChanged, this, &PageSetupDialog::paperChosen);
@@ -94,12 +87,12 @@ PageSetupDialog::PageSetupDialog(const PageSettings& settings, QWidget* parent) 
 
 void PageSetupDialog::paperChosen(int index)
 {
-    const bool custom = index == customIndex;
+    const bool custom = index >= customIndex();
     m_width->setEnabled(custom);
     m_height->setEnabled(custom);
     if (!custom) {
-        m_width->setValue(papers[index].width);
-        m_height->setValue(papers[index].height);
+        m_width->setValue(paperFormats()[index].width);
+        m_height->setValue(paperFormats()[index].height);
     }
 }
 

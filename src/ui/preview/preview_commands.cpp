@@ -6,6 +6,7 @@
 #include "page/prepared_report_file.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -13,7 +14,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +27,8 @@ namespace {
 
 const QString preparedFilter = u"Připravené sestavy (*.pripravena)"_s;
 const QString lastFolderKey = u"Preview/LastFolder"_s;
+const QString outlineWidthKey = u"Preview/OutlineWidth"_s;
+const QString thumbnailsWidthKey = u"Preview/ThumbnailsWidth"_s;
 
 void addOutline(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<page::OutlineEntry>& entries)
 {
@@ -34,12 +41,43 @@ void addOutline(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<pa
     }
 }
 
+// A question with our own Czech answers; the safe answer is the default. True for `yes`.
+bool ask(QWidget* parent, const QString& title, const QString& text, const QString& yes, const QString& no)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(no, QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == yesButton;
+}
+
 } // namespace
+
+bool PreviewWindow::Impl::confirmUnfinished(const QString& action)
+{
+    // The store is finished once the fill wrote its last page, a moment before the window hears of it.
+    QString reason = unfinished;
+    if (!report->pages().finished())
+        reason = u"Příprava sestavy ještě neskončila, hotová je jen část stránek."_s;
+    return reason.isEmpty()
+           || ask(&window, u"Sestava není úplná"_s,
+                  u"%1\n\nChcete přesto %2 jen to, co je připraveno?"_s.arg(reason, action), u"Ano, pokračovat"_s,
+                  u"Zrušit"_s);
+}
+
+bool PreviewWindow::Impl::confirmClose()
+{
+    return !edited
+           || ask(&window, u"Zavřít náhled"_s,
+                  u"Stránky náhledu jste upravili. Po zavření náhledu se úpravy ztratí, "
+                  "pokud sestavu předtím neuložíte, nevytisknete nebo nevyexportujete.\n\nZavřít náhled?"_s,
+                  u"Zavřít náhled"_s, u"Zůstat v náhledu"_s);
+}
 
 void PreviewWindow::Impl::printReport()
 {
-    if (report && report->pages().count() > 0)
-        host.print(&window, *report, view->currentPage());
+    if (report && report->pages().count() > 0 && confirmUnfinished(u"tisknout"_s))
+        host.print(&window, *report, view->currentPage(), title);
 }
 
 void PreviewWindow::Impl::openReport()
@@ -56,8 +94,24 @@ void PreviewWindow::Impl::openReport()
         QMessageBox::critical(&window, u"Sestavu nelze otevřít"_s, error);
         return;
     }
-    if (preparation)
+    if (preparation) {
+        // The fill's end must not touch the opened report.
+        restarting = true;
         preparation->cancel();
+        preparation->wait();
+        restarting = false;
+    }
+    preparing = false;
+    progressRow->hide();
+    // The opened file is its own report: its name, no template to prepare it again from.
+    const QString baseName = QFileInfo(path).completeBaseName();
+    const QString name = opened->info().title.isEmpty() ? baseName : opened->info().title;
+    openedFromFile = true;
+    edited = false;
+    pageSetupAction->setEnabled(false);
+    pageSetupAction->setToolTip(u"Sestavu otevřenou ze souboru nelze znovu připravit na jiný papír."_s);
+    setUnfinished(QString());
+    setDocument(name, baseName);
     showReport(std::shared_ptr<page::PreparedReport>(std::move(opened)));
 }
 
@@ -76,29 +130,41 @@ void PreviewWindow::Impl::saveReport()
     QString error;
     if (!page::savePreparedReport(*report, path, &error))
         QMessageBox::critical(&window, u"Sestavu nelze uložit"_s, error);
+    else
+        edited = false;
 }
 
 void PreviewWindow::Impl::exportAs(const QString& formatId)
 {
-    if (report && report->pages().count() > 0)
-        host.exportReport(&window, *report, formatId);
+    if (report && report->pages().count() > 0 && confirmUnfinished(u"exportovat"_s))
+        host.exportReport(&window, *report, formatId, fileBaseName);
 }
 
 void PreviewWindow::Impl::quickExport()
 {
-    if (report && report->pages().count() > 0)
-        host.quickExport(&window, *report);
+    if (report && report->pages().count() > 0 && confirmUnfinished(u"exportovat"_s))
+        host.quickExport(&window, *report, fileBaseName);
 }
 
 void PreviewWindow::Impl::pageSetup()
 {
+    if (openedFromFile)
+        return;
     PageSetupDialog dialog(host.pageSettings(), &window);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The worker reads the template: it has to end before the template changes.
+    if (preparation) {
+        restarting = true;
+        preparation->cancel();
+        preparation->wait();
+        restarting = false;
+    }
     host.setPageSettings(dialog.settings());
     if (!preparation || !work)
         return;
     // Prepare again with the new paper; the old pages go once the view lets them go.
+    edited = false;
     preparationStarted();
     preparation->start(work);
     showReport(preparation->preparedReport());
@@ -106,7 +172,7 @@ void PreviewWindow::Impl::pageSetup()
 
 void PreviewWindow::Impl::toggleFind()
 {
-    const bool show = !findBar->isVisible() || !findText->hasFocus();
+    const bool show = !findBar->isVisible() || !findBar->isAncestorOf(QApplication::focusWidget());
     findBar->setVisible(show);
     if (show) {
         findText->setFocus();
@@ -145,7 +211,7 @@ void PreviewWindow::Impl::findNext(bool forward)
                 findIndex = chosen;
                 view->setHighlights(pageIndex, {matches[chosen].rect});
                 view->goToPage(pageIndex, std::max(0.0, matches[chosen].rect.top() - 20.0));
-                findStatus->setText(u"Stránka %1"_s.arg(pageIndex + 1));
+                findStatus->setText(u"Stránka %1, výskyt %2 z %3"_s.arg(pageIndex + 1).arg(chosen + 1).arg(matches.size()));
                 return;
             }
         }
@@ -183,6 +249,7 @@ void PreviewWindow::Impl::editAt(int pageIndex, QPointF pointMm)
         return;
     replaceItemText(item, text, *report);
     report->pages().replace(pageIndex, std::move(changed));
+    edited = true;
     view->pageChanged(pageIndex);
     thumbnailModel->pageChanged(pageIndex);
 }
@@ -190,19 +257,35 @@ void PreviewWindow::Impl::editAt(int pageIndex, QPointF pointMm)
 void PreviewWindow::Impl::toggleOutline(bool on)
 {
     outline->setVisible(on);
+    if (!on)
+        return;
+    // Wide enough for the entries (indented as deep as they go), within a third of the window.
+    const int content = static_cast<const QAbstractItemView*>(outline)->sizeHintForColumn(0) + 2 * outline->frameWidth()
+                        + outline->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+    openPane(outline, outlineWidthKey, std::clamp(content, 160, std::max(160, window.width() / 3)));
 }
 
 void PreviewWindow::Impl::toggleThumbnails(bool on)
 {
     thumbnails->setVisible(on);
+    if (!on)
+        return;
+    // A thumbnail of either orientation is thumbnailWidth wide.
+    const int content = thumbnails->iconSize().width() + 4 * thumbnails->spacing() + 2 * thumbnails->frameWidth()
+                        + thumbnails->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+    openPane(thumbnails, thumbnailsWidthKey, content);
 }
 
 void PreviewWindow::Impl::toggleFullScreen(bool on)
 {
-    if (on)
-        window.showFullScreen();
-    else
-        window.showMaximized();
+    if (on == window.isFullScreen())
+        return;
+    if (on) {
+        stateBeforeFullScreen = window.windowState();
+        window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+    } else {
+        window.setWindowState(stateBeforeFullScreen & ~Qt::WindowFullScreen);
+    }
 }
 
 void PreviewWindow::Impl::askZoom()
@@ -220,6 +303,9 @@ void PreviewWindow::Impl::fillOutline()
     if (report)
         addOutline(nullptr, outline, report->outline());
     outline->expandToDepth(0);
+    // Entries arrive with the end of the fill: widen the open pane to them.
+    if (outline->isVisible())
+        toggleOutline(true);
 }
 
 } // namespace sestava::preview

@@ -34,14 +34,17 @@ class PreviewHost {
 public:
     virtual ~PreviewHost() = default;
 
-    // Print dialog and printing; currentPage is 0-based.
-    virtual void print(QWidget* parent, page::PreparedReport& report, int currentPage) = 0;
+    // Print dialog and printing; currentPage is 0-based; jobName names the
+    // job in the printer's queue.
+    virtual void print(QWidget* parent, page::PreparedReport& report, int currentPage, const QString& jobName) = 0;
 
     virtual std::vector<ExportFormat> exportFormats() const = 0;
-    // Asks for options and a file name as the format needs, then writes.
-    virtual void exportReport(QWidget* parent, page::PreparedReport& report, const QString& formatId) = 0;
+    // Asks for options and a file name as the format needs (proposing
+    // fileBaseName plus the format's suffix), then writes.
+    virtual void exportReport(QWidget* parent, page::PreparedReport& report, const QString& formatId,
+                              const QString& fileBaseName) = 0;
     // PDF with the last-used options, asking only for the file name.
-    virtual void quickExport(QWidget* parent, page::PreparedReport& report) = 0;
+    virtual void quickExport(QWidget* parent, page::PreparedReport& report, const QString& fileBaseName) = 0;
 
     // The page settings of the template's first page, for the page setup dialog.
     virtual PageSettings pageSettings() const = 0;

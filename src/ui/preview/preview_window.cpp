@@ -2,9 +2,12 @@
 
 #include "preview/preview_window_impl.h"
 
+#include "icons/icons.h"
+
 #include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QIcon>
 #include <QIntValidator>
 #include <QLabel>
@@ -20,25 +23,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 namespace sestava::preview {
 
 namespace {
 
-// Icons of the desktop's theme (freedesktop names); without a theme the buttons show their text alone.
-QString themeIcon(const QString& action)
-{
-    static const QHash<QString, QString> names{
-        {u"print"_s, u"document-print"_s},        {u"open"_s, u"document-open"_s},
-        {u"save"_s, u"document-save"_s},          {u"export"_s, u"document-send"_s},
-        {u"zoom"_s, u"zoom-in"_s},                {u"find"_s, u"edit-find"_s},
-        {u"outline"_s, u"view-list-tree"_s},      {u"pageSetup"_s, u"document-page-setup"_s},
-        {u"tools"_s, u"preferences-system"_s},    {u"edit"_s, u"document-edit"_s},
-        {u"quickExport"_s, u"document-save-as"_s},
-    };
-    return names.value(action);
-}
+const QString outlineWidthKey = u"Preview/OutlineWidth"_s;
+const QString thumbnailsWidthKey = u"Preview/ThumbnailsWidth"_s;
 
 } // namespace
 
@@ -53,7 +47,7 @@ PreviewWindow::PreviewWindow(PreviewHost& host, const PreviewSettings& settings,
     , d(std::make_unique<Impl>(*this, host, settings))
 {
     setObjectName(u"PreviewWindow"_s);
-    setWindowTitle(settings.title.isEmpty() ? u"Náhled sestavy"_s : u"Náhled – %1"_s.arg(settings.title));
+    d->setDocument(settings.title, settings.fileBaseName);
     resize(1000, 760);
 
     auto* layout = new QVBoxLayout(this);
@@ -66,29 +60,76 @@ PreviewWindow::PreviewWindow(PreviewHost& host, const PreviewSettings& settings,
     d->buildFindBar();
     d->buildSidePanes();
     d->buildProgress();
+    d->buildUnfinishedBar();
 
     layout->addWidget(d->toolBar);
     layout->addWidget(d->findBar);
+    layout->addWidget(d->unfinishedBar);
     layout->addWidget(d->splitter, 1);
     layout->addWidget(d->progressRow);
 
-    d->splitter->restoreState(host.settings()->value(u"Preview/Splitter"_s).toByteArray());
     d->view->setZoom(settings.zoom);
     connect(d->view, &PageView::currentPageChanged, this, [this] { d->updateNavigator(); });
+    connect(d->view, &PageView::zoomChanged, this, [this] { d->updateZoomBox(); });
     connect(d->view, &PageView::pagePicked, this, [this](int p, QPointF mm) { d->editAt(p, mm); });
+    connect(d->splitter, &QSplitter::splitterMoved, this, [this] { d->rememberPaneWidths(); });
+    d->setUnfinished(settings.unfinished);
     d->updateNavigator();
+    d->updateZoomBox();
     d->view->setFocus();
 }
 
-PreviewWindow::~PreviewWindow()
-{
-    // The panes' widths are the user's: keep them for the next preview.
-    d->host.settings()->setValue(u"Preview/Splitter"_s, d->splitter->saveState());
-}
+PreviewWindow::~PreviewWindow() = default;
 
 std::shared_ptr<page::PreparedReport> PreviewWindow::preparedReport() const { return d->report; }
 int PreviewWindow::currentPage() const { return d->view->currentPage(); }
 double PreviewWindow::zoom() const { return d->view->zoom(); }
+QString PreviewWindow::unfinishedReason() const { return d->unfinished; }
+
+void PreviewWindow::reject()
+{
+    if (d->confirmClose())
+        QDialog::reject();
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event)
+{
+    d->fitToolBar();
+    QDialog::resizeEvent(event);
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the find bar or leaves full screen first; only then does it close the preview.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (d->findBar->isVisible() && d->findBar->isAncestorOf(focusWidget())) {
+            d->toggleFind();
+            return;
+        }
+        if (isFullScreen()) {
+            d->fullScreenAction->setChecked(false);
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keys of the find field: Enter finds on, Shift+Enter back, Esc closes the find bar.
+    if (watched == d->findText && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            d->findNext(!(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            d->toggleFind();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void PreviewWindow::attach(ReportPreparation& preparation, ReportPreparation::Work work)
 {
@@ -115,7 +156,7 @@ void PreviewWindow::Impl::buildToolBar()
 
     auto add = [&](int button, const QString& name, const QString& text, const QKeySequence& key,
                    auto handler) -> QAction* {
-        auto* action = new QAction(QIcon::fromTheme(themeIcon(name)), text, &window);
+        auto* action = new QAction(icons::icon(name), text, &window);
         action->setObjectName(name);
         if (!key.isEmpty()) {
             action->setShortcut(key);
@@ -163,47 +204,60 @@ void PreviewWindow::Impl::buildToolBar()
     QObject::connect(zoomMenu->addAction(u"Jiné zvětšení…"_s), &QAction::triggered, &window, [this] { askZoom(); });
     zoomAction->setMenu(zoomMenu);
     menuButton(zoomAction, QToolButton::MenuButtonPopup);
+    QObject::connect(zoomMenu, &QMenu::triggered, &window, [this] { updateZoomBox(); });
+
 
     add(FindButton, u"find"_s, u"&Hledat"_s, QKeySequence::Find, [this] { toggleFind(); });
     outlineAction = add(OutlineButton, u"outline"_s, u"&Osnova"_s, {}, [this](bool on) { toggleOutline(on); });
     outlineAction->setCheckable(true);
-    add(PageSetupButton, u"pageSetup"_s, u"&Vzhled stránky"_s, {}, [this] { pageSetup(); });
+    pageSetupAction = add(PageSetupButton, u"pageSetup"_s, u"&Vzhled stránky"_s, {}, [this] { pageSetup(); });
 
     QAction* toolsAction = add(ToolsButton, u"tools"_s, u"&Nástroje"_s, {}, [] {});
     auto* toolsMenu = new QMenu(&window);
     toolsMenu->setObjectName(u"toolsMenu"_s);
-    thumbnailsAction = toolsMenu->addAction(u"&Náhledy stránek"_s);
+    thumbnailsAction = toolsMenu->addAction(icons::icon(u"thumbnails"_s), u"&Náhledy stránek"_s);
     thumbnailsAction->setObjectName(u"thumbnails"_s);
     thumbnailsAction->setCheckable(true);
     QObject::connect(thumbnailsAction, &QAction::toggled, &window, [this](bool on) { toggleThumbnails(on); });
-    QAction* fullScreen = toolsMenu->addAction(u"&Celá obrazovka"_s);
-    fullScreen->setObjectName(u"fullScreen"_s);
-    fullScreen->setCheckable(true);
-    fullScreen->setShortcut(QKeySequence::FullScreen);
-    QObject::connect(fullScreen, &QAction::toggled, &window, [this](bool on) { toggleFullScreen(on); });
+    fullScreenAction = toolsMenu->addAction(icons::icon(u"fullScreen"_s), u"&Celá obrazovka"_s);
+    fullScreenAction->setObjectName(u"fullScreen"_s);
+    fullScreenAction->setCheckable(true);
+    // F11 everywhere, and the platform's own key where it has another one.
+    QList<QKeySequence> fullScreenKeys{QKeySequence(Qt::Key_F11)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::FullScreen))
+        if (!fullScreenKeys.contains(key))
+            fullScreenKeys.append(key);
+    fullScreenAction->setShortcuts(fullScreenKeys);
+    window.addAction(fullScreenAction);
+    QObject::connect(fullScreenAction, &QAction::toggled, &window, [this](bool on) { toggleFullScreen(on); });
     toolsAction->setMenu(toolsMenu);
     menuButton(toolsAction, QToolButton::InstantPopup);
 
     editAction = add(EditButton, u"edit"_s, u"Úpr&avy"_s, {}, [this](bool on) { toggleEdit(on); });
     editAction->setCheckable(true);
 
-    // The navigator: first, previous, "n / N", next, last.
+    // The navigator: first, previous, "n / N", next, last and the zoom, kept together at
+    // its own width (the toolbar would spread a growing widget's spare room
+    // between its parts).
     const bool navigator = settings.buttons & NavigatorButton;
     auto* nav = new QWidget(toolBar);
     nav->setObjectName(u"navigator"_s);
+    nav->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* navRow = new QHBoxLayout(nav);
     navRow->setContentsMargins(6, 0, 6, 0);
-    auto navButton = [&](const QString& name, const QString& text, const QString& tip, auto handler) {
+    navRow->setSpacing(2);
+    auto navButton = [&](const QString& name, const QString& tip, auto handler) {
         auto* b = new QToolButton(nav);
         b->setObjectName(name);
-        b->setText(text);
+        b->setIcon(icons::icon(name));
+        b->setText(tip);
         b->setToolTip(tip);
         b->setAutoRaise(true);
         QObject::connect(b, &QToolButton::clicked, &window, handler);
         navRow->addWidget(b);
     };
-    navButton(u"firstPage"_s, u"|◀"_s, u"První stránka"_s, [this] { view->goToPage(0); });
-    navButton(u"previousPage"_s, u"◀"_s, u"Předchozí stránka"_s,
+    navButton(u"firstPage"_s, u"První stránka"_s, [this] { view->goToPage(0); });
+    navButton(u"previousPage"_s, u"Předchozí stránka"_s,
               [this] { view->goToPage(std::max(0, view->currentPage() - 1)); });
     pageNumber = new QLineEdit(nav);
     pageNumber->setObjectName(u"pageNumber"_s);
@@ -216,14 +270,40 @@ void PreviewWindow::Impl::buildToolBar()
     pageTotal = new QLabel(nav);
     pageTotal->setObjectName(u"pageTotal"_s);
     navRow->addWidget(pageTotal);
-    navButton(u"nextPage"_s, u"▶"_s, u"Další stránka"_s,
+    navButton(u"nextPage"_s, u"Další stránka"_s,
               [this] { view->goToPage(std::min(view->pageCount() - 1, view->currentPage() + 1)); });
-    navButton(u"lastPage"_s, u"▶|"_s, u"Poslední stránka"_s, [this] { view->goToPage(view->pageCount() - 1); });
+    navButton(u"lastPage"_s, u"Poslední stránka"_s, [this] { view->goToPage(view->pageCount() - 1); });
+    // The current zoom, as a percentage or the fit mode's name; typing a number sets it.
+    zoomBox = new QComboBox(nav);
+    zoomBox->setObjectName(u"zoomBox"_s);
+    zoomBox->setEditable(true);
+    zoomBox->setInsertPolicy(QComboBox::NoInsert);
+    zoomBox->setToolTip(u"Zvětšení"_s);
+    for (int percent : {50, 75, 100, 125, 150, 200, 400})
+        zoomBox->addItem(u"%1 %"_s.arg(percent));
+    zoomBox->addItem(u"Šířka stránky"_s, int(PageView::FitMode::PageWidth));
+    zoomBox->addItem(u"Celá stránka"_s, int(PageView::FitMode::WholePage));
+    zoomBox->addItem(u"Dvě stránky"_s, int(PageView::FitMode::TwoPages));
+    zoomBox->setMinimumContentsLength(9);
+    zoomBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QObject::connect(zoomBox, &QComboBox::activated, &window, [this] { zoomEdited(); });
+    QObject::connect(zoomBox->lineEdit(), &QLineEdit::returnPressed, &window, [this] { zoomEdited(); });
+    navRow->addSpacing(8);
+    navRow->addWidget(zoomBox);
+    zoomBox->setVisible(settings.buttons & ZoomButton);
     QAction* navAction = toolBar->addWidget(nav);
     navAction->setObjectName(u"navigatorAction"_s);
     navAction->setVisible(navigator);
 
     add(QuickExportButton, u"quickExport"_s, u"&Rychlý export"_s, {}, [this] { quickExport(); });
+    toolBarTextWidth = toolBar->sizeHint().width();
+}
+
+void PreviewWindow::Impl::fitToolBar()
+{
+    // A narrow window shows the icons alone (their tooltips name them) rather than hide buttons.
+    toolBar->setToolButtonStyle(window.width() >= toolBarTextWidth ? Qt::ToolButtonTextBesideIcon
+                                                                   : Qt::ToolButtonIconOnly);
 }
 
 void PreviewWindow::Impl::buildFindBar()
@@ -233,21 +313,35 @@ void PreviewWindow::Impl::buildFindBar()
     auto* row = new QHBoxLayout(findBar);
     row->setContentsMargins(6, 3, 6, 3);
     row->addWidget(new QLabel(u"Hledat:"_s, findBar));
+    // The field and the buttons keep their places; the status takes the rest of the row.
     findText = new QLineEdit(findBar);
     findText->setObjectName(u"findText"_s);
     findText->setClearButtonEnabled(true);
-    row->addWidget(findText, 1);
-    auto* previous = new QPushButton(u"&Předchozí"_s, findBar);
-    previous->setObjectName(u"findPrevious"_s);
-    auto* next = new QPushButton(u"&Další"_s, findBar);
-    next->setObjectName(u"findNext"_s);
+    findText->setFixedWidth(280);
+    findText->installEventFilter(&window);
+    row->addWidget(findText);
+    // Not the dialog's default buttons: Enter belongs to the field.
+    auto findButton = [this](const QString& name, const QString& text, const QString& tip) {
+        auto* b = new QPushButton(icons::icon(name), text, findBar);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+    auto* previous = findButton(u"findPrevious"_s, u"&Předchozí"_s, u"Předchozí výskyt (Shift+Enter, Shift+F3)"_s);
+    auto* next = findButton(u"findNext"_s, u"&Další"_s, u"Další výskyt (Enter, F3)"_s);
     findStatus = new QLabel(findBar);
     findStatus->setObjectName(u"findStatus"_s);
+    findStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(previous);
     row->addWidget(next);
-    row->addWidget(findStatus);
-    QObject::connect(findText, &QLineEdit::returnPressed, &window, [this] { findNext(true); });
-    QObject::connect(findText, &QLineEdit::textChanged, &window, [this] { findPage = -1; findIndex = -1; });
+    row->addWidget(findStatus, 1);
+    QObject::connect(findText, &QLineEdit::textChanged, &window, [this] {
+        findPage = -1;
+        findIndex = -1;
+        findStatus->clear();
+    });
     QObject::connect(next, &QPushButton::clicked, &window, [this] { findNext(true); });
     QObject::connect(previous, &QPushButton::clicked, &window, [this] { findNext(false); });
     auto* f3 = new QShortcut(QKeySequence::FindNext, &window);
@@ -275,6 +369,7 @@ void PreviewWindow::Impl::buildSidePanes()
     thumbnails->setWrapping(false);
     thumbnails->setUniformItemSizes(true);
     thumbnails->setIconSize(QSize(ThumbnailModel::thumbnailWidth, ThumbnailModel::thumbnailWidth * 3 / 2));
+    thumbnails->setSpacing(4);
     thumbnails->setMovement(QListView::Static);
     QObject::connect(thumbnails, &QListView::clicked, &window,
                      [this](const QModelIndex& index) { view->goToPage(index.row()); });
@@ -312,9 +407,39 @@ void PreviewWindow::Impl::buildProgress()
     progressRow->hide();
 }
 
+void PreviewWindow::Impl::buildUnfinishedBar()
+{
+    unfinishedBar = new QLabel(&window);
+    unfinishedBar->setObjectName(u"unfinishedBar"_s);
+    unfinishedBar->setWordWrap(true);
+    unfinishedBar->setMargin(6);
+    unfinishedBar->setStyleSheet(u"QLabel { background: #fff3c4; color: #5c4400; border-bottom: 1px solid #e0c060; "
+                                 "font-weight: bold; }"_s);
+    unfinishedBar->hide();
+}
+
+void PreviewWindow::Impl::setDocument(const QString& name, const QString& baseName)
+{
+    title = name;
+    fileBaseName = baseName;
+    window.setWindowTitle(title.isEmpty() ? u"Náhled sestavy"_s : u"Náhled – %1"_s.arg(title));
+    if (editAction && editAction->isChecked())
+        window.setWindowTitle(window.windowTitle() + u" – úpravy"_s);
+}
+
+void PreviewWindow::Impl::setUnfinished(const QString& reason)
+{
+    unfinished = reason;
+    unfinishedBar->setText(reason);
+    unfinishedBar->setVisible(!reason.isEmpty());
+}
+
 void PreviewWindow::Impl::preparationStarted()
 {
     preparing = true;
+    openedFromFile = false;
+    pageSetupAction->setEnabled(true);
+    setUnfinished(settings.unfinished);
     progressLabel->setText(u"Připravuji sestavu…"_s);
     progressRow->show();
 }
@@ -341,17 +466,37 @@ void PreviewWindow::Impl::pagesArrived()
     updateNavigator();
 }
 
-void PreviewWindow::Impl::preparationEnded(bool, bool cancelled)
+void PreviewWindow::Impl::preparationEnded(bool ok, bool cancelled)
 {
+    // A page setup stopped this run to start another: the next one counts.
+    if (restarting)
+        return;
     preparing = false;
     progressRow->hide();
     view->pagesChanged();
     thumbnailModel->pagesChanged();
     fillOutline();
     updateNavigator();
+    const int pages = report ? report->pages().count() : 0;
     // Cancelled before anything was ready: there is nothing to look at.
-    if (cancelled && (!report || report->pages().count() == 0))
-        window.reject();
+    if (cancelled && pages == 0) {
+        window.QDialog::reject();
+        return;
+    }
+    if (cancelled) {
+        setUnfinished(u"Příprava byla přerušena na straně %1. Sestava není úplná."_s.arg(pages));
+        return;
+    }
+    if (!ok || preparation->diagnostics().hasErrors()) {
+        QString first;
+        for (const Diagnostic& d : preparation->diagnostics().items())
+            if (d.severity == Severity::Error) {
+                first = d.toString();
+                break;
+            }
+        setUnfinished(first.isEmpty() ? u"Sestava obsahuje chyby a není úplná."_s
+                                      : u"Sestava obsahuje chyby a není úplná: %1"_s.arg(first));
+    }
 }
 
 void PreviewWindow::Impl::updateNavigator()
@@ -359,6 +504,56 @@ void PreviewWindow::Impl::updateNavigator()
     const int count = view->pageCount();
     pageNumber->setText(count ? QString::number(view->currentPage() + 1) : QString());
     pageTotal->setText(preparing ? u"/ %1…"_s.arg(count) : u"/ %1"_s.arg(count));
+}
+
+void PreviewWindow::Impl::updateZoomBox()
+{
+    const auto fit = view->fitMode();
+    const int modeItem = fit == PageView::FitMode::None ? -1 : zoomBox->findData(int(fit));
+    zoomBox->setEditText(modeItem >= 0 ? zoomBox->itemText(modeItem) : u"%1 %"_s.arg(qRound(view->zoom() * 100)));
+}
+
+void PreviewWindow::Impl::zoomEdited()
+{
+    const QString text = zoomBox->currentText().trimmed();
+    const int item = zoomBox->findText(text);
+    if (item >= 0 && zoomBox->itemData(item).isValid()) {
+        view->setFitMode(PageView::FitMode(zoomBox->itemData(item).toInt()));
+    } else {
+        bool ok = false;
+        const double percent = QLocale(QLocale::Czech).toDouble(QString(text).remove(u'%').trimmed(), &ok);
+        if (ok && percent > 0)
+            view->setZoom(percent / 100.0);
+    }
+    updateZoomBox();
+    view->setFocus();
+}
+
+void PreviewWindow::Impl::openPane(QWidget* pane, const QString& widthKey, int contentWidth)
+{
+    const int stored = host.settings()->value(widthKey).toInt();
+    const int width = stored > 0 ? stored : contentWidth;
+    QList<int> sizes = splitter->sizes();
+    const int index = splitter->indexOf(pane);
+    const int viewIndex = splitter->indexOf(view);
+    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+    sizes[index] = width;
+    int others = 0;
+    for (int i = 0; i < sizes.size(); ++i)
+        if (i != viewIndex)
+            others += sizes[i];
+    sizes[viewIndex] = std::max(100, total - others);
+    splitter->setSizes(sizes);
+}
+
+void PreviewWindow::Impl::rememberPaneWidths()
+{
+    // The width the user gave a pane is kept for the next preview.
+    auto store = host.settings();
+    if (outline->isVisible())
+        store->setValue(outlineWidthKey, outline->width());
+    if (thumbnails->isVisible())
+        store->setValue(thumbnailsWidthKey, thumbnails->width());
 }
 
 } // namespace sestava::preview

@@ -34,7 +34,9 @@ struct PreviewSettings {
     double zoom = 1.0;
     bool outlineVisible = false;
     bool thumbnailsVisible = false;
-    QString title; // window caption (the report's name)
+    QString title;        // window caption (the report's name), also the print job's name
+    QString fileBaseName; // proposed name of exported files ("faktura" for faktura.pdf)
+    QString unfinished;   // a known fault the pages carry ("Šablona obsahuje chyby…"); "" for none
 };
 
 class PreviewWindow : public QDialog {
@@ -52,6 +54,16 @@ public:
     std::shared_ptr<page::PreparedReport> preparedReport() const;
     int currentPage() const; // 0-based
     double zoom() const;     // 1.0 = 100 %
+    // Why the shown pages are not the whole report; "" when they are.
+    QString unfinishedReason() const;
+
+    // Closing asks first when pages were edited by hand.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Impl;

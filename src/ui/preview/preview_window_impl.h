@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -27,15 +28,23 @@ struct PreviewWindow::Impl {
     Impl(PreviewWindow& window, PreviewHost& host, const PreviewSettings& settings);
 
     void buildToolBar();
+    void fitToolBar();
     void buildFindBar();
     void buildSidePanes();
     void buildProgress();
+    void buildUnfinishedBar();
 
     // Streaming
     void preparationStarted();
     void pagesArrived();
     void preparationEnded(bool ok, bool cancelled);
     void showReport(std::shared_ptr<page::PreparedReport> report);
+    // Names the shown report: window title, export file names, print job.
+    void setDocument(const QString& title, const QString& fileBaseName);
+    // Why the shown report is not the whole report ("" when it is).
+    void setUnfinished(const QString& reason);
+    // Asks before `what` ("tisknout", "exportovat") goes on with an unfinished report.
+    bool confirmUnfinished(const QString& question);
 
     // Commands
     void printReport();
@@ -52,8 +61,14 @@ struct PreviewWindow::Impl {
     void toggleThumbnails(bool on);
     void toggleFullScreen(bool on);
     void askZoom();
+    void zoomEdited();
+    void updateZoomBox();
     void fillOutline();
     void updateNavigator();
+    // Opens a side pane wide enough for its content (or as wide as the user left it).
+    void openPane(QWidget* pane, const QString& widthKey, int contentWidth);
+    void rememberPaneWidths();
+    bool confirmClose();
 
     PreviewWindow& window;
     PreviewHost& host;
@@ -62,6 +77,17 @@ struct PreviewWindow::Impl {
     ReportPreparation::Work work;
     std::shared_ptr<page::PreparedReport> report;
     bool preparing = false;
+    // Set while a page setup stops the running preparation to start it again.
+    bool restarting = false;
+    // The pages were edited by hand: closing the preview asks first.
+    bool edited = false;
+    // A report opened from a file: no template to prepare it again from.
+    bool openedFromFile = false;
+    QString title;        // the shown report's name (window title, print job)
+    QString fileBaseName; // proposed name of its exports
+    QString unfinished;   // why the shown report is not complete; "" when it is
+    Qt::WindowStates stateBeforeFullScreen;
+    int toolBarTextWidth = 0; // the toolbar's width with the buttons' texts
 
     PageView* view = nullptr;
     QToolBar* toolBar = nullptr;
@@ -72,6 +98,8 @@ struct PreviewWindow::Impl {
     QWidget* findBar = nullptr;
     QLineEdit* findText = nullptr;
     QLabel* findStatus = nullptr;
+    QLabel* unfinishedBar = nullptr;
+    QComboBox* zoomBox = nullptr;
     QLineEdit* pageNumber = nullptr;
     QLabel* pageTotal = nullptr;
     QWidget* progressRow = nullptr;
@@ -81,6 +109,8 @@ struct PreviewWindow::Impl {
     QAction* editAction = nullptr;
     QAction* outlineAction = nullptr;
     QAction* thumbnailsAction = nullptr;
+    QAction* fullScreenAction = nullptr;
+    QAction* pageSetupAction = nullptr;
     QMenu* exportMenu = nullptr;
 
     // Find position: the last match shown.

@@ -44,6 +44,7 @@ bool printWithDialog(QWidget* parent, page::PreparedReport& report, int currentP
 {
     const int pageCount = report.pages().count();
     QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(defaults.jobName);
     if (!defaults.printerName.isEmpty() && !QPrinterInfo::printerInfo(defaults.printerName).isNull())
         printer.setPrinterName(defaults.printerName);
     printer.setCopyCount(std::max(1, defaults.copies));

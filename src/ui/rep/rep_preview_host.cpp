@@ -17,20 +17,11 @@ namespace {
 
 const QString lastFolderKey = u"Export/LastFolder"_s;
 
-struct PaperName {
-    ReportPage::Paper paper;
-    const char16_t* name;
-};
-constexpr PaperName paperNames[] = {
-    {ReportPage::Paper::A4, u"A4"}, {ReportPage::Paper::A5, u"A5"}, {ReportPage::Paper::A3, u"A3"},
-    {ReportPage::Paper::Letter, u"Letter"}, {ReportPage::Paper::Legal, u"Legal"},
-};
-
 } // namespace
 
 RepPreviewHost::RepPreviewHost(TrepReport& report) : m_report(report) {}
 
-void RepPreviewHost::print(QWidget* parent, page::PreparedReport& prepared, int currentPage)
+void RepPreviewHost::print(QWidget* parent, page::PreparedReport& prepared, int currentPage, const QString& jobName)
 {
     const Report& r = m_report.report();
     print::PrintDefaults defaults;
@@ -38,6 +29,7 @@ void RepPreviewHost::print(QWidget* parent, page::PreparedReport& prepared, int 
     defaults.collate = r.printCollate;
     defaults.printerName = r.printerName;
     defaults.pageRange = r.printPageRange;
+    defaults.jobName = jobName;
     print::printWithDialog(parent, prepared, currentPage, defaults);
 }
 
@@ -49,7 +41,8 @@ std::vector<preview::ExportFormat> RepPreviewHost::exportFormats() const
     return formats;
 }
 
-void RepPreviewHost::exportReport(QWidget* parent, page::PreparedReport& prepared, const QString& formatId)
+void RepPreviewHost::exportReport(QWidget* parent, page::PreparedReport& prepared, const QString& formatId,
+                                  const QString& fileBaseName)
 {
     TrepExportFilter* filter = TrepExportFilter::registered(formatId);
     if (!filter)
@@ -57,10 +50,10 @@ void RepPreviewHost::exportReport(QWidget* parent, page::PreparedReport& prepare
     auto settings = m_report.settings();
     if (!filter->editOptions(parent, *settings))
         return;
-    exportWith(parent, prepared, *filter);
+    exportWith(parent, prepared, *filter, fileBaseName);
 }
 
-void RepPreviewHost::quickExport(QWidget* parent, page::PreparedReport& prepared)
+void RepPreviewHost::quickExport(QWidget* parent, page::PreparedReport& prepared, const QString& fileBaseName)
 {
     TrepExportFilter* filter = TrepExportFilter::registered(u"pdf"_s);
     if (!filter) {
@@ -69,16 +62,15 @@ void RepPreviewHost::quickExport(QWidget* parent, page::PreparedReport& prepared
     }
     auto settings = m_report.settings();
     filter->loadOptions(*settings);
-    exportWith(parent, prepared, *filter);
+    exportWith(parent, prepared, *filter, fileBaseName);
 }
 
-void RepPreviewHost::exportWith(QWidget* parent, page::PreparedReport& prepared, TrepExportFilter& filter)
+void RepPreviewHost::exportWith(QWidget* parent, page::PreparedReport& prepared, TrepExportFilter& filter,
+                                const QString& fileBaseName)
 {
     auto settings = m_report.settings();
     const QString folder = settings->value(lastFolderKey, QDir::homePath()).toString();
-    QString baseName = QFileInfo(m_report.FileName()).completeBaseName();
-    if (baseName.isEmpty())
-        baseName = u"sestava"_s;
+    const QString baseName = fileBaseName.isEmpty() ? u"sestava"_s : fileBaseName;
     const QString suggested = QDir(folder).filePath(baseName + u'.' + filter.fileSuffix());
     const QFileDialog::Options options = filter.OverwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
     QString path = QFileDialog::getSaveFileName(parent, u"Export – %1"_s.arg(filter.caption()), suggested,
@@ -106,19 +98,15 @@ preview::PageSettings RepPreviewHost::pageSettings() const
     s.paperSize = paper;
     s.landscape = p.orientation == ReportPage::Orientation::Landscape;
     s.margins = QMarginsF(p.leftMargin, p.topMargin, p.rightMargin, p.bottomMargin);
-    s.paperName.clear();
-    for (const PaperName& n : paperNames)
-        if (n.paper == p.paper)
-            s.paperName = QString::fromUtf16(n.name);
+    const PaperFormat* format = paperFormat(p.paper);
+    s.paperName = format ? QString::fromUtf16(format->name) : QString();
     return s;
 }
 
 void RepPreviewHost::setPageSettings(const preview::PageSettings& settings)
 {
-    ReportPage::Paper paper = ReportPage::Paper::Custom;
-    for (const PaperName& n : paperNames)
-        if (settings.paperName == QString::fromUtf16(n.name))
-            paper = n.paper;
+    const PaperFormat* format = paperFormat(settings.paperName);
+    const ReportPage::Paper paper = format ? format->paper : ReportPage::Paper::Custom;
     // The setup applies to every page of the template, as the user sees one report.
     for (ReportPage* p : m_report.report().pages()) {
         p->paper = paper;

@@ -12,17 +12,19 @@ class RepPreviewHost : public preview::PreviewHost {
 public:
     explicit RepPreviewHost(TrepReport& report);
 
-    void print(QWidget* parent, page::PreparedReport& prepared, int currentPage) override;
+    void print(QWidget* parent, page::PreparedReport& prepared, int currentPage, const QString& jobName) override;
     std::vector<preview::ExportFormat> exportFormats() const override;
-    void exportReport(QWidget* parent, page::PreparedReport& prepared, const QString& formatId) override;
-    void quickExport(QWidget* parent, page::PreparedReport& prepared) override;
+    void exportReport(QWidget* parent, page::PreparedReport& prepared, const QString& formatId,
+                      const QString& fileBaseName) override;
+    void quickExport(QWidget* parent, page::PreparedReport& prepared, const QString& fileBaseName) override;
     preview::PageSettings pageSettings() const override;
     void setPageSettings(const preview::PageSettings& settings) override;
     std::unique_ptr<QSettings> settings() const override;
 
 private:
     // Asks for the file name (starting in the last export folder) and writes.
-    void exportWith(QWidget* parent, page::PreparedReport& prepared, class TrepExportFilter& filter);
+    void exportWith(QWidget* parent, page::PreparedReport& prepared, class TrepExportFilter& filter,
+                    const QString& fileBaseName);
 
     TrepReport& m_report;
 };

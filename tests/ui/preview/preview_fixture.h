@@ -2,18 +2,26 @@
 // Prepared reports made by hand and a host that records what the preview asks of it.
 
 #include "page/prepared_report.h"
+#include "preview/page_view.h"
 #include "preview/preview_host.h"
+#include "preview/preview_window.h"
 #include "text/text_layout.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace sestava::preview::testing {
 
-// A page of A4 with one text line at the top.
-inline page::PreparedPage textPage(page::PreparedReport& report, const QString& text, QSizeF size = {210, 297})
+// A page of A4 with one text line at the top (or `top` mm down).
+inline page::PreparedPage textPage(page::PreparedReport& report, const QString& text, QSizeF size = {210, 297},
+                                   double top = 20)
 {
     text::Span span;
     span.text = text;
@@ -22,7 +30,7 @@ inline page::PreparedPage textPage(page::PreparedReport& report, const QString& 
     spec.width = 150;
     spec.height = 10;
     page::TextItem item;
-    item.box = QRectF(20, 20, 150, 10);
+    item.box = QRectF(20, top, 150, 10);
     item.object = QStringLiteral("Text1");
     item.runs = text::layoutText({span}, spec, report).runs;
     page::PreparedPage p;
@@ -47,16 +55,30 @@ inline std::shared_ptr<page::PreparedReport> numberedReport(int pages, int needl
 
 class FakeHost : public PreviewHost {
 public:
-    void print(QWidget*, page::PreparedReport&, int currentPage) override { printed.append(currentPage); }
+    void print(QWidget*, page::PreparedReport&, int currentPage, const QString& jobName) override
+    {
+        printed.append(currentPage);
+        jobNames.append(jobName);
+    }
     std::vector<ExportFormat> exportFormats() const override
     {
         return {{QStringLiteral("pdf"), QStringLiteral("PDF soubor")}, {QStringLiteral("html"), QStringLiteral("HTML")}};
     }
-    void exportReport(QWidget*, page::PreparedReport&, const QString& id) override { exported.append(id); }
-    void quickExport(QWidget*, page::PreparedReport&) override { ++quickExports; }
+    void exportReport(QWidget*, page::PreparedReport&, const QString& id, const QString& baseName) override
+    {
+        exported.append(id);
+        exportNames.append(baseName);
+    }
+    void quickExport(QWidget*, page::PreparedReport&, const QString& baseName) override
+    {
+        ++quickExports;
+        exportNames.append(baseName);
+    }
     PageSettings pageSettings() const override { return pages; }
     void setPageSettings(const PageSettings& s) override
     {
+        if (onPageSettings)
+            onPageSettings();
         pages = s;
         ++pageSetups;
     }
@@ -68,10 +90,50 @@ public:
 
     QTemporaryDir store;
     QList<int> printed;
+    QStringList jobNames;
     QStringList exported;
+    QStringList exportNames;
+    std::function<void()> onPageSettings; // runs as the template's settings change
     int quickExports = 0;
     int pageSetups = 0;
     PageSettings pages;
+};
+
+// Runs `act` on the next modal dialog that opens (the test cannot reach
+// into exec() otherwise).
+template <class Dialog, class Act>
+void onNextModal(Act act)
+{
+    QTimer::singleShot(0, [act] {
+        for (int i = 0; i < 200; ++i) {
+            if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+                act(d);
+                return;
+            }
+            QTest::qWait(10);
+        }
+        QFAIL("no dialog opened");
+    });
+}
+
+// A shown preview of a ready report, with a host that records.
+struct OpenPreview {
+    explicit OpenPreview(std::shared_ptr<page::PreparedReport> report, PreviewSettings settings = {},
+                         QSize size = {900, 700})
+        : window(host, settings)
+    {
+        window.showPrepared(std::move(report));
+        window.resize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    QAction* action(const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); }
+    template <class W = QWidget>
+    W* child(const char* name) { return window.findChild<W*>(QString::fromLatin1(name)); }
+    PageView* view() { return window.findChild<PageView*>(); }
+
+    FakeHost host;
+    PreviewWindow window;
 };
 
 } // namespace sestava::preview::testing

@@ -28,42 +28,6 @@ using namespace sestava;
 using namespace sestava::preview;
 using namespace sestava::preview::testing;
 
-namespace {
-
-// Runs `act` on the next modal dialog that opens (the test cannot reach
-// into exec() otherwise).
-template <class Dialog, class Act>
-void onNextModal(Act act)
-{
-    QTimer::singleShot(0, [act] {
-        for (int i = 0; i < 200; ++i) {
-            if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-                act(d);
-                return;
-            }
-            QTest::qWait(10);
-        }
-        QFAIL("no dialog opened");
-    });
-}
-
-struct OpenPreview {
-    explicit OpenPreview(std::shared_ptr<page::PreparedReport> report, PreviewSettings settings = {})
-        : window(host, settings)
-    {
-        window.showPrepared(std::move(report));
-        window.resize(900, 700);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-    QAction* action(const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); }
-    PageView* view() { return window.findChild<PageView*>(); }
-
-    FakeHost host;
-    PreviewWindow window;
-};
-
-} // namespace
 
 class TestPreviewWindow : public QObject {
     Q_OBJECT

@@ -200,10 +200,15 @@ void TestRepReport::faultyTemplateIsReportedAndStillShown()
     QVERIFY(report.loadDiagnostics().hasErrors());
     const QString text = report.loadDiagnostics().toString();
     QVERIFY2(text.contains(QStringLiteral("vadna.sestava")) && text.contains(QStringLiteral("Nadpis")), qPrintable(text));
-    QString dump;
-    closeWhenPrepared(report, [&](preview::PreviewWindow* w) { dump = page::dumpPreparedReport(*w->preparedReport()); });
+    QString dump, unfinished;
+    closeWhenPrepared(report, [&](preview::PreviewWindow* w) {
+        dump = page::dumpPreparedReport(*w->preparedReport());
+        unfinished = w->unfinishedReason();
+    });
     report.ShowReport(true);
     QVERIFY(dump.contains(QStringLiteral("Nadpis zůstal")));
+    // The preview says the pages are not the whole report.
+    QVERIFY2(unfinished.contains(QStringLiteral("chyby")), qPrintable(unfinished));
 }
 
 void TestRepReport::pageSetupPreparesOnTheNewPaper()
@@ -292,10 +297,12 @@ void TestRepReport::quickExportWritesPdf()
     pdfExport.ShowProgress = false;
     QVERIFY(report.LoadFromFile(folder.path("seznam.sestava")));
     const QString pdf = folder.dir.filePath(QStringLiteral("rychly.pdf"));
+    QString proposed;
     closeWhenPrepared(report, [&](preview::PreviewWindow* window) {
-        QTimer::singleShot(0, [pdf] {
+        QTimer::singleShot(0, [pdf, &proposed] {
             for (int i = 0; i < 200; ++i) {
                 if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    proposed = QFileInfo(d->selectedFiles().value(0)).fileName();
                     d->selectFile(pdf);
                     static_cast<QDialog*>(d)->accept();
                     return;
@@ -306,6 +313,7 @@ void TestRepReport::quickExportWritesPdf()
         window->findChild<QAction*>(QStringLiteral("quickExport"))->trigger();
     });
     report.ShowReport(true);
+    QCOMPARE(proposed, QStringLiteral("seznam.pdf")); // named after the template
     QVERIFY(QFileInfo::exists(pdf));
     const QString text = pdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("Seznam osob")), qPrintable(text));

@@ -1,0 +1,17 @@
+#pragma once
+// The program's toolbar icons: the desktop theme's icon where the theme has
+// one, else our own drawing shipped in the program's resources, so every
+// button has an icon on every desktop.
+
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+namespace sestava::icons {
+
+// `name` is one of names(): "print", "open", "firstPage", ...
+QIcon icon(const QString& name);
+// Every icon of our own set.
+QStringList names();
+
+} // namespace sestava::icons
