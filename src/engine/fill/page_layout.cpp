@@ -277,7 +277,8 @@ void PageLayout::place(BandOutput& band)
         if (!cut && band.plan->readsPage)
             refillBand(band, m_run, m_context);
     };
-    for (;;) {
+    // Each turn may make a page: a band of absurd height makes them for ever.
+    while (!m_run.shouldStop()) {
         const double room = m_bottom - m_y;
         if (band.height <= room + epsilon) {
             putFlow(band, QPointF(columnX(), m_y));
@@ -308,6 +309,16 @@ void PageLayout::place(BandOutput& band)
                                       .arg(object->name()));
             }
             putFlow(band, QPointF(columnX(), m_y));
+            const bool blank = std::none_of(m_rest.objects.begin(), m_rest.objects.end(),
+                                            [](const ObjectOutput& o) { return o.visible; });
+            if (blank && m_rest.height >= whole) {
+                // A height too large to count with: cutting it makes it no shorter.
+                const Band& b = *band.plan->band;
+                warnOnce(b, QStringLiteral("Pásmo „%1“ je tak vysoké, že se nedá rozdělit na strany; jeho prázdný "
+                                           "zbytek se vynechá. Opravte výšku pásma.")
+                                .arg(b.name()));
+                return;
+            }
             breakColumn(whole);
             std::swap(band, m_rest);
             cut = true;
@@ -358,6 +369,12 @@ void PageLayout::placeLabel(const std::vector<BandOutput*>& cell)
         }
         const bool fits = L.y + h <= m_bottom + epsilon;
         if (fits || !m_columnUsed) {
+            if (!fits) {
+                warnOnce(b, QStringLiteral("Štítek pásma „%1“ je vyšší než sloupec strany a přesahuje přes její "
+                                           "spodní okraj; štítky se mezi strany nedělí. Zmenšete štítek nebo "
+                                           "zvětšete stranu.")
+                                .arg(b.name()));
+            }
             const double y = L.y;
             const double flowY = m_y;
             double partY = y;

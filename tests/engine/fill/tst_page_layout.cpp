@@ -204,6 +204,58 @@ private slots:
         QCOMPARE(warned(f.diagnostics, clipped), !clipped.isEmpty());
     }
 
+    // A band of absurd height makes pages for ever (a billion of them): cancelling stops it.
+    void cancelStopsABandCutForEver_data()
+    {
+        QTest::addColumn<QString>("band");
+        QTest::newRow("empty band") << QStringLiteral("<band name=\"Obri\" type=\"MasterData\" height=\"1e12\"/>");
+        QTest::newRow("band with a text") << QStringLiteral(
+            "<band name=\"Obri\" type=\"MasterData\" height=\"1e12\"><text name=\"T\" width=\"90\">"
+            "<content>text</content></text></band>");
+    }
+    void cancelStopsABandCutForEver()
+    {
+        QFETCH(QString, band);
+        std::atomic<bool> cancel{false};
+        FillOptions options;
+        options.cancel = &cancel;
+        options.progress = [&](int pages) {
+            if (pages == 3)
+                cancel = true;
+        };
+        Filled f;
+        fill(pageTemplate(band), f, options);
+        QVERIFY(!f.ok);
+        QVERIFY2(!f.diagnostics.hasErrors(), qPrintable(f.diagnostics.toString()));
+        QVERIFY(f.out.pages().finished());
+        QVERIFY(f.out.pages().count() >= 3 && f.out.pages().count() <= 4);
+    }
+
+    // So high that cutting a page off leaves it as high: its empty rest is
+    // left out, with a warning, instead of making pages for ever.
+    void bandTooHighToCutEnds()
+    {
+        Filled f;
+        fill(pageTemplate(QStringLiteral("<band name=\"Obri\" type=\"MasterData\" height=\"1e300\"><text name=\"T\" "
+                                         "width=\"90\"><content>text</content></text></band>")),
+             f);
+        QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
+        QCOMPARE(f.out.pages().count(), 1);
+        QVERIFY(f.dump().contains(QStringLiteral("\"text\"")));
+        QVERIFY2(warned(f.diagnostics, QStringLiteral("Obri")), qPrintable(f.diagnostics.toString()));
+    }
+
+    // Labels are never cut: one taller than a page says so.
+    void labelTallerThanAPageWarns()
+    {
+        Filled f;
+        fill(pageTemplate(QStringLiteral("<band name=\"Stitek\" type=\"MasterData\" height=\"90\" columns=\"2\" "
+                                         "rowCount=\"3\"/>")),
+             f);
+        QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
+        QVERIFY2(warned(f.diagnostics, QStringLiteral("Stitek")), qPrintable(f.diagnostics.toString()));
+    }
+
     // Nested groups of 5 mm bands, 13 to a page: the second outer group
     // starts so low that its innermost kept group, after one row, does not
     // fit and moves. The headers above it go along; a reprinted header is
