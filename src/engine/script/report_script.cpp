@@ -49,8 +49,9 @@ bool ScriptEngine::loadScript(const QString& script, Diagnostics& diagnostics)
     ScriptError error;
     const Interruption interruption = d->enter([&] {
         d->setPageGlobals();
-        const QJSValue result = d->engine.evaluate(script, kScriptFile, 1);
-        failed = result.isError();
+        QStringList thrownFrom; // filled when the script throws, whatever it throws
+        const QJSValue result = d->engine.evaluate(script, kScriptFile, 1, &thrownFrom);
+        failed = result.isError() || !thrownFrom.isEmpty();
         if (failed)
             error = d->scriptError(result);
         d->syncVariables();
@@ -111,10 +112,12 @@ bool ScriptEngine::callHandler(const QString& function, const QString& senderNam
         if (!callable)
             return;
         d->setPageGlobals();
-        const QJSValue result = handler.callWithInstance(d->exposed.value(senderName), {QJSValue(senderName)});
-        failed = result.isError();
+        QJSValue arguments = d->engine.newArray(1);
+        arguments.setProperty(0, senderName);
+        const QJSValue result = d->catchingCall.call({handler, d->exposed.value(senderName), arguments});
+        failed = result.isError() || !result.property(QStringLiteral("ok")).toBool();
         if (failed)
-            error = d->scriptError(result);
+            error = d->scriptError(result.isError() ? result : result.property(QStringLiteral("error")));
         d->syncVariables();
     });
     if (callable && !failed && interruption == Interruption::None)

@@ -11,6 +11,7 @@ ScriptEngine::Impl::Impl(FieldAccess& access) : fields(access)
     helpersReady = installHelpers(engine, helpers, error);
     helpersError = error;
     objectGuard = makeObjectGuard(engine);
+    catchingCall = makeCatchingCall(engine);
     bool ok = false;
     const int memoryLimitMb = qEnvironmentVariableIntValue("SESTAVA_SCRIPT_MEMORY_MB", &ok);
     if (ok && memoryLimitMb > 0)

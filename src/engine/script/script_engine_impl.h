@@ -106,6 +106,7 @@ struct ScriptEngine::Impl final : RewriteContext {
     bool helpersReady = false;
     QString helpersError;
     QJSValue objectGuard;
+    QJSValue catchingCall;
 
     std::vector<Expression> expressions;
     std::vector<QVariant> aggregateValues;

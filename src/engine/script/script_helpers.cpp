@@ -57,6 +57,16 @@ const char16_t kGuard[] = uR"JS((function (target, names) {
     });
 }))JS";
 
+const char16_t kCatchingCall[] = uR"JS((function (apply) {
+    return function (f, self, args) {
+        try {
+            return { ok: true, value: apply(f, self, args) };
+        } catch (e) {
+            return { ok: false, error: e };
+        }
+    };
+})(Reflect.apply))JS";
+
 } // namespace
 
 QString NativeHelpers::formatNumber(const QVariant& value, int decimals) const
@@ -114,6 +124,11 @@ bool installHelpers(QJSEngine& engine, NativeHelpers& native, QString& error)
 QJSValue makeObjectGuard(QJSEngine& engine)
 {
     return engine.evaluate(QString::fromUtf16(kGuard));
+}
+
+QJSValue makeCatchingCall(QJSEngine& engine)
+{
+    return engine.evaluate(QString::fromUtf16(kCatchingCall));
 }
 
 } // namespace sestava::script

@@ -34,4 +34,10 @@ bool installHelpers(QJSEngine& engine, NativeHelpers& native, QString& error);
 // slots such as deleteLater, no children).
 QJSValue makeObjectGuard(QJSEngine& engine);
 
+// function (f, self, args) calling f and returning {ok: true, value} or
+// {ok: false, error}: QJSValue::call cannot tell a thrown string or object
+// from a returned one. Made before any report script runs, so the script
+// cannot replace what it uses.
+QJSValue makeCatchingCall(QJSEngine& engine);
+
 } // namespace sestava::script

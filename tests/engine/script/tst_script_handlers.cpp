@@ -105,6 +105,33 @@ private slots:
         QCOMPARE(f.diagnostics.items().size(), size_t(1));
     }
 
+    // Whatever a script throws is a failure, not only Error objects.
+    void anyThrownValueFails_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("atLoad");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("text from a handler") << QStringLiteral("function PoTisku() { throw 'došel papír'; }") << false
+                                             << QStringLiteral("došel papír");
+        QTest::newRow("number from a handler") << QStringLiteral("function PoTisku() { throw 42; }") << false
+                                               << QStringLiteral("42");
+        QTest::newRow("text while loading") << QStringLiteral("var a = 1;\nthrow 'chybí tiskárna';") << true
+                                            << QStringLiteral("chybí tiskárna");
+    }
+
+    void anyThrownValueFails()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, atLoad);
+        QFETCH(QString, says);
+        Fixture f;
+        QCOMPARE(f.engine.loadScript(script, f.diagnostics), !atLoad);
+        if (!atLoad)
+            QVERIFY(!f.engine.callHandler(QStringLiteral("PoTisku"), QStringLiteral("Detail1")));
+        QCOMPARE(f.diagnostics.items().size(), size_t(1));
+        QVERIFY2(f.diagnostics.items().front().message.contains(says), qPrintable(f.diagnostics.toString()));
+    }
+
     void missingHandler()
     {
         Fixture f;
