@@ -1,5 +1,7 @@
 #include "data/relation_key.h"
 
+#include "model/integer_types.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -42,25 +44,21 @@ std::optional<QString> relationKey(const QVariant& value)
 {
     if (value.isNull())
         return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
+    switch (integerType(value.typeId())) {
+    case IntegerType::Signed:
         return numberKey(value.toLongLong());
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::UChar: {
+    case IntegerType::Unsigned: {
         const qulonglong unsignedValue = value.toULongLong();
         return unsignedValue <= qulonglong(std::numeric_limits<qlonglong>::max())
                    ? numberKey(qlonglong(unsignedValue))
                    : u'n' + QString::number(unsignedValue);
     }
+    case IntegerType::None:
+        break;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return numberKey(value.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
         return numberKey(value.toDouble());

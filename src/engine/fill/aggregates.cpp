@@ -1,6 +1,9 @@
 #include "fill/aggregates.h"
 
+#include "model/integer_types.h"
+
 #include <cmath>
+#include <limits>
 
 namespace sestava {
 
@@ -8,20 +11,26 @@ namespace {
 
 using Function = script::AggregateUse::Function;
 
-bool isIntegerType(const QVariant& v)
+// Integers (booleans as 0 and 1) add up exactly while the sum fits a long long.
+bool addInteger(long long& sum, const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
+    const IntegerType type = v.typeId() == QMetaType::Bool ? IntegerType::Signed : integerType(v.typeId());
+    long long x = 0;
+    if (type == IntegerType::Signed) {
+        x = v.toLongLong();
+    } else if (type == IntegerType::Unsigned) {
+        const qulonglong u = v.toULongLong();
+        if (u > qulonglong(std::numeric_limits<long long>::max()))
+            return false;
+        x = (long long)u;
+    } else {
         return false;
     }
+    long long total = 0;
+    if (__builtin_add_overflow(sum, x, &total))
+        return false;
+    sum = total;
+    return true;
 }
 
 bool less(const QVariant& a, const QVariant& b)
@@ -101,9 +110,7 @@ void Aggregates::accumulate(const std::vector<int>& indexes, script::ScriptEngin
             break;
         case Function::Sum:
         case Function::Avg:
-            if (s.integral && isIntegerType(v)) {
-                s.integerSum += v.toLongLong();
-            } else {
+            if (!s.integral || !addInteger(s.integerSum, v)) {
                 if (s.integral) {
                     s.sum = double(s.integerSum);
                     s.integral = false;

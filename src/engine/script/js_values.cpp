@@ -2,6 +2,8 @@
 
 #include "script/value_conversion.h"
 
+#include "model/integer_types.h"
+
 #include <QDateTime>
 
 #include <cmath>
@@ -13,20 +15,15 @@ QJSValue toScriptValue(QJSEngine& engine, const QVariant& value)
 {
     if (isEmptyValue(value))
         return QJSValue(QJSValue::NullValue);
+    if (value.typeId() == QMetaType::Int)
+        return QJSValue(value.toInt());
+    if (isIntegerType(value.typeId()))
+        return QJSValue(value.toDouble());
     switch (value.typeId()) {
     case QMetaType::QString:
         return QJSValue(value.toString());
-    case QMetaType::Int:
-        return QJSValue(value.toInt());
     case QMetaType::Double:
     case QMetaType::Float:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
         return QJSValue(value.toDouble());
     case QMetaType::Bool:
         return QJSValue(value.toBool());

@@ -1,5 +1,7 @@
 #include "script/value_conversion.h"
 
+#include "model/integer_types.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -14,15 +16,9 @@ std::optional<double> numberFrom(const QVariant& value)
 {
     if (isEmptyValue(value))
         return std::nullopt;
+    if (isIntegerType(value.typeId()))
+        return value.toDouble();
     switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
     case QMetaType::Double:
     case QMetaType::Float:
         return value.toDouble();

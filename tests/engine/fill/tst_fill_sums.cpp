@@ -333,6 +333,34 @@ private slots:
         QVERIFY(pages > 5);
     }
 
+    // Integer sums stay exact while they fit, and go on as doubles beyond.
+    void integerSums_data()
+    {
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("exact past 2^53") << QStringLiteral("9007199254740993, 1") << QStringLiteral("9007199254740994");
+        QTest::newRow("past the largest long long")
+            << QStringLiteral("9000000000000000000, 9000000000000000000") << QStringLiteral("18000000000000000000");
+        QTest::newRow("below the smallest long long")
+            << QStringLiteral("-9000000000000000000, -9000000000000000000, 5")
+            << QStringLiteral("-18000000000000000000");
+    }
+    void integerSums()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, sum);
+        const QString data = QStringLiteral("<query name=\"N\" connection=\"Db\"><sql>SELECT %1</sql></query>")
+                                 .arg(values.split(QStringLiteral(", ")).join(QStringLiteral(" AS n UNION ALL SELECT "))
+                                      + QStringLiteral(" AS n"));
+        const QString body = QStringLiteral(
+            "<band name=\"Cislo\" type=\"MasterData\" height=\"4\" dataSet=\"N\"/>"
+            "<band name=\"Souhrn\" type=\"ReportSummary\" height=\"4\"><text name=\"Soucet\" width=\"110\" "
+            "height=\"4\"><content>[SUM(N.n)]</content></text></band>");
+        const Filled f = run(templateText(data, body));
+        QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
+        QVERIFY2(f.dump.contains(u'"' + sum + u'"'), qPrintable(f.dump));
+    }
+
     // Where the rows an aggregate goes over cannot be told, the check and
     // the fill say so, naming the object and the place in its text.
     void unclearRowsAreReported_data()

@@ -65,6 +65,12 @@ private slots:
                                         << false << "-∞";
         QTest::newRow("none: not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << Kind::None
                                             << "" << false << "NaN";
+        QTest::newRow("number: signed char") << QVariant::fromValue<signed char>(-5) << Kind::Number << "" << false
+                                             << "-5,00";
+        QTest::newRow("number: unsigned char") << QVariant::fromValue<uchar>(200) << Kind::Number << "" << false
+                                               << "200,00";
+        QTest::newRow("number: unsigned long") << QVariant::fromValue<ulong>(1234) << Kind::Number << "" << false
+                                               << nb("1_234,00");
         QTest::newRow("number: infinity") << QVariant(std::numeric_limits<double>::infinity()) << Kind::Number << ""
                                           << false << "∞";
         QTest::newRow("none: text") << QVariant(QStringLiteral("Žluťoučký kůň")) << Kind::None << "" << false << "Žluťoučký kůň";
