@@ -13,8 +13,6 @@
 #include "export/print/print_pages.h"
 #include "page/prepared_report.h"
 
-#include <QFileInfo>
-
 #include <optional>
 
 namespace sestava::cli {
@@ -80,12 +78,11 @@ std::optional<std::vector<int>> chosenPages(const ParsedCommand& command, const 
     return pages;
 }
 
-int printSheets(PrintTarget& target, page::PreparedReport& prepared, const std::vector<int>& pages, int copies,
-                bool collate)
+int printSheets(PrintTarget& target, page::PreparedReport& prepared, const print::PrintJob& job)
 {
     ProgressLine progress;
     QString error;
-    const bool printed = print::printPages(target.printer(), prepared, pages, copies, collate,
+    const bool printed = print::printPages(target.printer(), prepared, job,
                                            [&](int done, int total) {
                                                progress.show(u"Tisk: list %1 z %2"_s.arg(done).arg(total));
                                                return !interruptRequested();
@@ -152,11 +149,8 @@ int runPrint(const QStringList& arguments)
     if (!pages)
         return code;
 
-    // The job's name in the printer queue and the PDF's title.
-    target.printer().setDocName(report.name().isEmpty() ? QFileInfo(command.templatePath()).completeBaseName()
-                                                        : report.name());
-    target.printer().setCreator(u"sestava"_s);
-    return printSheets(target, prepared, *pages, *copies, collate);
+    const print::PrintJob job{print::printJobName(report.name(), command.templatePath()), *pages, *copies, collate};
+    return printSheets(target, prepared, job);
 }
 
 } // namespace sestava::cli

@@ -1,8 +1,9 @@
 // sestava print through the real tool: printing to a PDF file (pages,
 // ranges, copies and their order, the template's print options as defaults),
-// every failure with its exit code and no file touched, and one job through
-// a real CUPS queue. QPrinter's PDF has no text layer, so sheets are told
-// apart by their pictures against a reference print of the whole report.
+// every failure with its exit code and no file touched, and jobs through a
+// real CUPS queue with the report's name. QPrinter's PDF has no text layer,
+// so sheets are told apart by their pictures against a reference print of
+// the whole report.
 
 #include "cli_process.h"
 
@@ -289,6 +290,38 @@ private slots:
         const QImage& second = m_reference[1];
         for (const QImage& sheet : images)
             QVERIFY(sheet.copy(QRect(QPoint(0, 0), second.size())) == second);
+    }
+
+    // The queue shows the report's name, or the template's file name when the
+    // report has none.
+    void jobsAreNamedByTheReport_data()
+    {
+        QTest::addColumn<QString>("rootName");
+        QTest::addColumn<QString>("jobName");
+        QTest::newRow("report's name") << u" name=\"Tři strany\""_s << u"Tři strany"_s;
+        QTest::newRow("nameless report") << QString() << u"bez-nazvu"_s;
+    }
+
+    void jobsAreNamedByTheReport()
+    {
+        if (!m_cupsProblem.isEmpty())
+            QSKIP(qPrintable(m_cupsProblem));
+        QFETCH(QString, rootName);
+        QFETCH(QString, jobName);
+        QString text = fileText(QStringLiteral(SESTAVA_TEST_DATA) + u"/print/strany.sestava"_s);
+        text.replace(u" name=\"Tři strany\""_s, rootName);
+        const QString path = m_dir.filePath(u"bez-nazvu.sestava"_s);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) > 0);
+        f.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"CUPS_SERVER"_s, m_cups.address());
+        const CliResult r = print(path, {u"--printer"_s, u"testpdf"_s, u"--pages"_s, u"1"_s}, env);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(m_cups.waitUntilIdle(10000), qPrintable(m_cups.errorText()));
+        const QStringList names = m_cups.jobNames(u"testpdf"_s);
+        QVERIFY2(!names.isEmpty(), qPrintable(m_cups.errorText()));
+        QCOMPARE(names.last(), jobName);
     }
 };
 

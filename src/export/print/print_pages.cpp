@@ -2,6 +2,7 @@
 
 #include "render/page_painter.h"
 
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -47,21 +48,32 @@ QString printerCaption(const QPrinter& printer)
 
 } // namespace
 
-bool printPages(QPrinter& printer, page::PreparedReport& report, const std::vector<int>& pages, int copies,
-                bool collate, const std::function<bool(int, int)>& progress, QString* error)
+QString printJobName(const QString& reportName, const QString& templateFile)
+{
+    if (!reportName.trimmed().isEmpty())
+        return reportName.trimmed();
+    const QString base = QFileInfo(templateFile).completeBaseName();
+    return base.isEmpty() ? u"Sestava"_s : base;
+}
+
+bool printPages(QPrinter& printer, page::PreparedReport& report, const PrintJob& job,
+                const std::function<bool(int, int)>& progress, QString* error)
 {
     if (!printer.isValid()) {
         *error = u"Tiskárna %1 není dostupná."_s.arg(printerCaption(printer));
         return false;
     }
-    if (pages.empty()) {
+    if (job.pages.empty()) {
         *error = u"Není co tisknout: vybraný rozsah neobsahuje žádnou stránku."_s;
         return false;
     }
+    // A caller without a name still gives the queue one.
+    printer.setDocName(printJobName(job.name, QString()));
+    printer.setCreator(u"sestava"_s);
     // Copies and collation are done here so that every driver gives the same sheets.
     printer.setCopyCount(1);
     printer.setFullPage(true);
-    const std::vector<int> order = sheetOrder(pages, std::max(1, copies), collate);
+    const std::vector<int> order = sheetOrder(job.pages, std::max(1, job.copies), job.collate);
 
     auto first = report.pages().page(order.front());
     if (!first) {

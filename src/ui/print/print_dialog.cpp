@@ -44,7 +44,6 @@ bool printWithDialog(QWidget* parent, page::PreparedReport& report, int currentP
 {
     const int pageCount = report.pages().count();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(defaults.jobName);
     if (!defaults.printerName.isEmpty() && !QPrinterInfo::printerInfo(defaults.printerName).isNull())
         printer.setPrinterName(defaults.printerName);
     printer.setCopyCount(std::max(1, defaults.copies));
@@ -74,14 +73,13 @@ bool printWithDialog(QWidget* parent, page::PreparedReport& report, int currentP
         QMessageBox::critical(parent, u"Tisk"_s, error);
         return false;
     }
-    const int copies = printer.copyCount();
-    const bool collate = printer.collateCopies();
+    const PrintJob job{defaults.jobName, *pages, printer.copyCount(), printer.collateCopies()};
 
-    QProgressDialog progress(u"Tisknu…"_s, u"Zrušit"_s, 0, int(pages->size()) * copies, parent);
+    QProgressDialog progress(u"Tisknu…"_s, u"Zrušit"_s, 0, int(job.pages.size()) * job.copies, parent);
     progress.setWindowTitle(u"Tisk sestavy"_s);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
-    const bool printed = printPages(printer, report, *pages, copies, collate, [&](int done, int total) {
+    const bool printed = printPages(printer, report, job, [&](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done);
         progress.setLabelText(u"Tisknu stránku %1 z %2"_s.arg(done).arg(total));

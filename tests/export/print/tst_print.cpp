@@ -91,6 +91,8 @@ class TestPrint : public QObject {
 private slots:
     void pageRanges_data();
     void pageRanges();
+    void jobNames_data();
+    void jobNames();
     void printsEachPageOnItsOwnPaper();
     void copiesAndCollation_data();
     void copiesAndCollation();
@@ -130,6 +132,25 @@ void TestPrint::pageRanges()
     QCOMPARE(numbers.join(u' '), pages);
 }
 
+void TestPrint::jobNames_data()
+{
+    QTest::addColumn<QString>("reportName");
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<QString>("jobName");
+    QTest::newRow("report's name") << "Přehled faktur" << "/sestavy/faktury.sestava" << "Přehled faktur";
+    QTest::newRow("name of blanks") << "  " << "/sestavy/faktury.sestava" << "faktury";
+    QTest::newRow("file with dots") << "" << "/sestavy/faktury.2024.sestava" << "faktury.2024";
+    QTest::newRow("neither") << "" << "" << "Sestava";
+}
+
+void TestPrint::jobNames()
+{
+    QFETCH(QString, reportName);
+    QFETCH(QString, templateFile);
+    QFETCH(QString, jobName);
+    QCOMPARE(print::printJobName(reportName, templateFile), jobName);
+}
+
 void TestPrint::printsEachPageOnItsOwnPaper()
 {
     QTemporaryDir dir;
@@ -141,11 +162,13 @@ void TestPrint::printsEachPageOnItsOwnPaper()
     const QString pdf = dir.filePath(QStringLiteral("tisk.pdf"));
     printer.setOutputFileName(pdf);
     QString error;
-    QVERIFY2(print::printPages(printer, report, {0, 1}, 1, true, {}, &error), qPrintable(error));
+    QVERIFY2(print::printPages(printer, report, {QStringLiteral("Dvě strany"), {0, 1}}, {}, &error), qPrintable(error));
 
     const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
                                                           QStringLiteral("-l"), QStringLiteral("2"), pdf});
     QVERIFY2(QRegularExpression(QStringLiteral("Pages: +2\\n")).match(info).hasMatch(), qPrintable(info));
+    // The job's name is the PDF printer's title.
+    QVERIFY2(QRegularExpression(QStringLiteral("Title: +Dvě strany\\n")).match(info).hasMatch(), qPrintable(info));
     // A4 portrait is 595 x 842 pt; A5 landscape 595 x 420 pt.
     const auto sizes = QRegularExpression(QStringLiteral("Page +(\\d) size: +([\\d.]+) x ([\\d.]+)")).globalMatch(info);
     QStringList seen;
@@ -180,7 +203,7 @@ void TestPrint::copiesAndCollation()
     const QString pdf = dir.filePath(QStringLiteral("kopie.pdf"));
     printer.setOutputFileName(pdf);
     QString error;
-    QVERIFY2(print::printPages(printer, report, {0, 1}, 2, collate, {}, &error), qPrintable(error));
+    QVERIFY2(print::printPages(printer, report, {QStringLiteral("Kopie"), {0, 1}, 2, collate}, {}, &error), qPrintable(error));
     QCOMPARE(sheetMarks(pdf, dir.path()), order);
 }
 
@@ -195,7 +218,7 @@ void TestPrint::cancelStopsPrinting()
     printer.setOutputFileName(dir.filePath(QStringLiteral("zruseno.pdf")));
     QString error;
     int calls = 0;
-    QVERIFY(!print::printPages(printer, report, {0, 1, 2, 3, 4}, 1, true, [&](int, int) { return ++calls < 2; }, &error));
+    QVERIFY(!print::printPages(printer, report, {QStringLiteral("Zrušený"), {0, 1, 2, 3, 4}}, [&](int, int) { return ++calls < 2; }, &error));
     QCOMPARE(calls, 2);
     QVERIFY(error.contains(QStringLiteral("zrušen")));
 }

@@ -85,8 +85,11 @@ void TestPrintCups::printsThroughQueue()
     QPrinter printer(QPrinterInfo::printerInfo(QStringLiteral("testpdf")), QPrinter::HighResolution);
     QCOMPARE(printer.outputFormat(), QPrinter::NativeFormat);
     QString error;
-    QVERIFY2(print::printPages(printer, report, {0, 1, 2}, 1, true, {}, &error), qPrintable(error));
+    QVERIFY2(print::printPages(printer, report, {QStringLiteral("Přehled faktur"), {0, 1, 2}}, {}, &error),
+             qPrintable(error));
     QVERIFY2(m_server.waitUntilIdle(10000), qPrintable(m_server.errorText()));
+    // The preview's print dialog and sestava print both name their jobs here.
+    QCOMPARE(m_server.jobNames(QStringLiteral("testpdf")), QStringList{QStringLiteral("Přehled faktur")});
 
     const QString pdf = m_server.outputFile(QStringLiteral("testpdf"));
     QFile file(pdf);

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -99,6 +101,8 @@ QString CupsServer::missingPrograms()
         missing << QStringLiteral("cupsd (package cups-daemon)");
     if (findProgram(QStringLiteral("lpadmin")).isEmpty() || findProgram(QStringLiteral("lpstat")).isEmpty())
         missing << QStringLiteral("lpadmin, lpstat (package cups-client)");
+    if (findProgram(QStringLiteral("ipptool")).isEmpty())
+        missing << QStringLiteral("ipptool (package cups-ipp-utils)");
     if (!QFileInfo(pdfFilter).isExecutable())
         missing << pdfFilter + QStringLiteral(" (package cups-filters-core-drivers)");
     return missing.isEmpty() ? QString() : QStringLiteral("not installed: ") + missing.join(QStringLiteral(", "));
@@ -122,6 +126,7 @@ bool CupsServer::writeConfiguration()
             return false;
         }
     }
+    // Nothing about a job is private here, so a test reads back its name.
     const QString daemonConfig = QStringLiteral(
                                      "Listen %1\n"
                                      "Browsing No\n"
@@ -130,7 +135,7 @@ bool CupsServer::writeConfiguration()
                                      "DefaultAuthType None\n"
                                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                      "<Policy default>\n"
-                                     "  JobPrivateAccess default\n  JobPrivateValues default\n"
+                                     "  JobPrivateAccess default\n  JobPrivateValues none\n"
                                      "  SubscriptionPrivateAccess default\n  SubscriptionPrivateValues default\n"
                                      "  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                      "</Policy>\n")
@@ -234,6 +239,63 @@ bool CupsServer::waitUntilIdle(int timeoutMs)
         QThread::msleep(pollIntervalMs);
     }
     return false;
+}
+
+bool CupsServer::askQueue(const QString& queue, const QString& operation, const QStringList& arguments,
+                          QString* csv)
+{
+    // One IPP request, answered as "attribute,..." and then one line of values.
+    const QByteArray request = "{\n"
+                               "  NAME \"" + operation.toLatin1() + "\"\n"
+                               "  OPERATION " + operation.toLatin1() + "\n"
+                               "  GROUP operation-attributes-tag\n"
+                               "  ATTR charset attributes-charset utf-8\n"
+                               "  ATTR language attributes-natural-language en\n"
+                               "  ATTR uri printer-uri $uri\n"
+                               + arguments.join(u'\n').toUtf8() + "\n"
+                               "  STATUS successful-ok\n"
+                               "}\n";
+    const QString requestFile = m_dir.filePath(operation + QStringLiteral(".test"));
+    if (!writeFile(requestFile, request)) {
+        m_error = QStringLiteral("cannot write ") + requestFile;
+        return false;
+    }
+    // A unix socket stands in the URI's host part, with its slashes escaped.
+    QString host = address();
+    host.replace(QLatin1Char('/'), QStringLiteral("%2F"));
+    return runClient(QStringLiteral("ipptool"),
+                     {QStringLiteral("-c"), QStringLiteral("ipp://") + host + QStringLiteral("/printers/") + queue,
+                      requestFile},
+                     csv);
+}
+
+QStringList CupsServer::jobNames(const QString& queue)
+{
+    QString ids;
+    if (!askQueue(queue, QStringLiteral("Get-Jobs"),
+                  {QStringLiteral("ATTR keyword which-jobs all"), QStringLiteral("ATTR keyword requested-attributes job-id"),
+                   QStringLiteral("DISPLAY job-id")},
+                  &ids))
+        return {};
+    // Get-Jobs leaves out the name of a finished job that the server has put
+    // away; asking for the job itself brings it back.
+    std::vector<int> jobs;
+    for (const QString& line : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1))
+        jobs.push_back(line.trimmed().toInt());
+    std::sort(jobs.begin(), jobs.end());
+    QStringList names;
+    for (int job : jobs) {
+        QString csv;
+        if (!askQueue(queue, QStringLiteral("Get-Job-Attributes"),
+                      {QStringLiteral("ATTR integer job-id %1").arg(job), QStringLiteral("DISPLAY job-name")}, &csv))
+            return {};
+        QString name = csv.section(QLatin1Char('\n'), 1, 1);
+        // A value holding a comma is quoted.
+        if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+            name = name.mid(1, name.size() - 2);
+        names << name;
+    }
+    return names;
 }
 
 bool CupsServer::runClient(const QString& tool, const QStringList& arguments, QString* output)

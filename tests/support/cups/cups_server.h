@@ -36,6 +36,10 @@ public:
     // time-out.
     bool waitUntilIdle(int timeoutMs);
 
+    // The names of every job the queue has had (finished ones too), oldest
+    // first, as the server keeps them (job-name); empty with errorText() on failure.
+    QStringList jobNames(const QString& queue);
+
     // The value for CUPS_SERVER: the server's socket.
     QString address() const;
     QString errorText() const { return m_error; }
@@ -45,6 +49,7 @@ public:
 private:
     bool writeConfiguration();
     bool waitUntilListening();
+    bool askQueue(const QString& queue, const QString& operation, const QStringList& arguments, QString* csv);
     bool runClient(const QString& tool, const QStringList& arguments, QString* output = nullptr);
     void stop();
 
