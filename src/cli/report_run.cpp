@@ -6,14 +6,10 @@
 #include "cli/interrupt.h"
 #include "cli/progress_line.h"
 #include "cli/run_clock.h"
-#include "io/report_loader.h"
-#include "io/validator.h"
 #include "page/prepared_report.h"
+#include "run/template_load.h"
 
-#include <QDir>
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace sestava::cli {
 
@@ -34,40 +30,13 @@ QString diagnosticLine(const Diagnostic& d)
     return line.left(prefix) + u"chyba: "_s + line.mid(prefix);
 }
 
-// The template item a diagnostic names ("Text1" or "Text1.text"), or nullptr.
-const ReportItem* namedItem(const Report& report, const QString& object)
-{
-    const QString name = object.section(u'.', 0, 0);
-    if (name.isEmpty())
-        return nullptr;
-    return report.findChild<const ReportItem*>(name);
-}
-
 } // namespace
 
-bool ReportRun::readTemplate(const QString& templatePath)
+void ReportRun::open(const QString& templatePath)
 {
-    const QFileInfo file(templatePath);
-    if (!file.isFile()) {
-        m_diagnostics.error(FaultKind::Template, u"Šablona „"_s + templatePath
-                                + u"“ neexistuje. Zkontrolujte cestu k souboru .sestava."_s);
-        return false;
-    }
-    const std::size_t before = m_diagnostics.items().size();
-    io::loadReport(m_report, file.filePath(), m_diagnostics);
-    // The loader leaves out what it does not know and warns; a report run
-    // without those parts would not be the report its author made.
-    const auto& items = m_diagnostics.items();
-    const bool leftOut = std::any_of(items.begin() + qsizetype(before), items.end(),
-                                     [](const Diagnostic& d) { return d.severity == Severity::Warning; });
-    if (leftOut) {
-        Diagnostic d;
-        d.file = QDir::toNativeSeparators(templatePath);
-        d.message = u"Šablona obsahuje části, které tento program nezná (viz varování výše); bez nich by "
-                    "sestava nebyla úplná. Opravte šablonu, nebo použijte novější verzi programu."_s;
-        m_diagnostics.add(d);
-    }
-    return true;
+    Diagnostics loaded;
+    run::loadTemplate(m_report, templatePath, loaded);
+    m_run = std::make_unique<run::ReportRun>(m_report, loaded);
 }
 
 bool ReportRun::takeParameters(const QString& templatePath, const NamedValues& parameters)
@@ -89,8 +58,7 @@ bool ReportRun::takeParameters(const QString& templatePath, const NamedValues& p
 
 int ReportRun::load(const QString& templatePath, const NamedValues& parameters)
 {
-    if (readTemplate(templatePath) && !m_diagnostics.hasErrors())
-        io::validateReport(m_report, m_diagnostics);
+    open(templatePath);
     printDiagnostics();
     if (const int code = exitCode())
         return code;
@@ -99,14 +67,13 @@ int ReportRun::load(const QString& templatePath, const NamedValues& parameters)
 
 int ReportRun::check(const QString& templatePath, const NamedValues& parameters)
 {
-    if (readTemplate(templatePath)) {
-        io::validateReport(m_report, m_diagnostics);
-        if (!takeParameters(templatePath, parameters)) {
-            printDiagnostics();
-            return ExitUsage;
-        }
-        compileReport(m_report, m_options, m_diagnostics);
+    open(templatePath);
+    if (m_run->isRunnable() && !takeParameters(templatePath, parameters)) {
+        printDiagnostics();
+        return ExitUsage;
     }
+    m_options.templateFolder = QFileInfo(templatePath).absolutePath();
+    m_run->check(m_options);
     printDiagnostics();
     return exitCode();
 }
@@ -119,7 +86,7 @@ int ReportRun::fill(page::PreparedReport& out, double* firstPageMs)
             *firstPageMs = runClockMs();
         progress.show(u"Příprava sestavy: strana %1"_s.arg(pages));
     };
-    const bool filled = fillReport(m_report, m_options, out, m_diagnostics);
+    const bool filled = m_run->fill(m_options, out);
     m_options.progress = nullptr;
     progress.clear();
     printDiagnostics();
@@ -143,31 +110,16 @@ int ReportRun::fill(page::PreparedReport& out, double* firstPageMs)
 
 void ReportRun::printDiagnostics()
 {
-    const auto& items = m_diagnostics.items();
-    for (; m_printed < items.size(); ++m_printed) {
-        Diagnostic d = items[m_printed];
-        // Faults found while compiling or filling name the object, and their
-        // line and column (if any) count within its expression or script, as
-        // the message says. The item's place in the file lets the author go
-        // straight to it.
-        if (d.file.isEmpty() && !m_report.fileName().isEmpty()) {
-            d.file = QDir::toNativeSeparators(m_report.fileName());
-            const ReportItem* item = namedItem(m_report, d.object);
-            d.line = item ? item->sourcePosition().line : 0;
-            d.column = item ? item->sourcePosition().column : 0;
-        }
-        const QString line = diagnosticLine(d);
-        // The loader and the validator may both find the same fault.
-        if (!m_printedLines.contains(line)) {
-            m_printedLines.insert(line);
-            printMessage(line);
-        }
-    }
+    if (!m_run)
+        return;
+    const auto& items = m_run->diagnostics().items();
+    for (; m_printed < items.size(); ++m_printed)
+        printMessage(diagnosticLine(items[m_printed]));
 }
 
 int ReportRun::exitCode() const
 {
-    return exitCodeFor(m_diagnostics);
+    return m_run ? exitCodeFor(m_run->diagnostics()) : ExitOk;
 }
 
 } // namespace sestava::cli

@@ -1,14 +1,14 @@
 #pragma once
-// What every command that runs a report shares: loading and checking the
-// template, sorting the -p values into variables and passwords, filling the
-// prepared report, and printing each diagnostic once to stderr.
+// What every command that runs a report shares: the engine's report run,
+// the -p values sorted into variables and passwords, and each diagnostic
+// printed once to stderr.
 
 #include "cli/command_line_passwords.h"
 #include "fill/report_filler.h"
 #include "model/diagnostics.h"
 #include "model/report.h"
+#include "run/report_run.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,12 +22,13 @@ namespace sestava::cli {
 
 class ReportRun {
 public:
-    // Loads and validates the template and takes the -p values; stops at the
+    // Loads and checks the template and takes the -p values; stops at the
     // first stage that fails. Returns ExitOk, or the exit code of the first
     // error (printed).
     int load(const QString& templatePath, const NamedValues& parameters);
-    // Loads, validates and compiles every expression and script without
-    // reading data, going on past faults so that every one is listed.
+    // Loads, checks and compiles every expression and script without reading
+    // data, going on past faults so that every one is listed; the -p values
+    // are matched only when the template itself is sound.
     int check(const QString& templatePath, const NamedValues& parameters);
     // Fills `out` and checks its page store; `firstPageMs` (may be null)
     // gets the run clock when page 1 was ready.
@@ -40,15 +41,14 @@ public:
     int exitCode() const;
 
 private:
-    // False when the file is missing.
-    bool readTemplate(const QString& templatePath);
+    // Loads the template and starts the engine's run on it.
+    void open(const QString& templatePath);
     // False (usage error printed) when a -p value names nothing in the report.
     bool takeParameters(const QString& templatePath, const NamedValues& parameters);
 
     Report m_report;
-    Diagnostics m_diagnostics;
+    std::unique_ptr<run::ReportRun> m_run;
     std::size_t m_printed = 0;
-    QSet<QString> m_printedLines;
     std::unique_ptr<CommandLinePasswords> m_passwords;
     FillOptions m_options;
 };

@@ -83,7 +83,7 @@ private slots:
     void catalogueChangedAfterStart_data();
     void catalogueChangedAfterStart();
     void sameItemTwicePreparesAnew();
-    void faultyTemplateIsReportedAndShown();
+    void faultyTemplateIsReportedAndNotRun();
     void unreadableCatalogueAtStart();
     void catalogueUnreadableAtRequest_data();
     void catalogueUnreadableAtRequest();
@@ -324,7 +324,7 @@ void TestMainWindow::sameItemTwicePreparesAnew()
     QVERIFY2(second.dump.contains(u"\"Žofie Nová\""_s), qPrintable(second.dump));
 }
 
-void TestMainWindow::faultyTemplateIsReportedAndShown()
+void TestMainWindow::faultyTemplateIsReportedAndNotRun()
 {
     const ProgramFolder folder;
     folder.writeCatalogue("Vadná;vadna.sestava\r\n");
@@ -343,8 +343,9 @@ void TestMainWindow::faultyTemplateIsReportedAndShown()
     QVERIFY2(message.text.contains(file + u":5"_s), qPrintable(message.text));
     QVERIFY2(message.text.contains(u"Nadpis"_s), qPrintable(message.text));
     QVERIFY2(message.text.contains(u"Nikam"_s), qPrintable(message.text));
-    QCOMPARE(previews.shown().size(), 1);
-    QVERIFY(previews.shown()[0].dump.contains(u"\"Nadpis zůstal\""_s));
+    // As the command-line tool, the program runs no template with faults.
+    QVERIFY2(message.text.contains(u"nepřipraví"_s), qPrintable(message.text));
+    QCOMPARE(previews.shown().size(), 0);
 }
 
 void TestMainWindow::unreadableCatalogueAtStart()

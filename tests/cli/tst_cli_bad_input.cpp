@@ -83,6 +83,64 @@ private slots:
             QVERIFY2(r.err.contains(places.first()), qPrintable(r.err));
     }
     void check_data() { badInput_data(); }
+
+    // A template that cannot be read is the fault to report, whatever the
+    // -p values say.
+    void templateFaultBeforeParameters()
+    {
+        const QString source = QStringLiteral(SESTAVA_TEST_DATA) + u"/bad/malformed_xml.sestava"_s;
+        QTemporaryDir out;
+        for (const QString& command : {u"check"_s, u"export"_s}) {
+            QStringList arguments{command, source, u"-p"_s, u"rok=2024"_s};
+            if (command == u"export")
+                arguments << u"-o"_s << out.filePath(u"vystup.pdf"_s);
+            const CliResult r = runSestava(arguments, out.path());
+            QVERIFY2(r.exitCode == 3, qPrintable(u"%1: kód %2\n%3"_s.arg(command).arg(r.exitCode).arg(r.err)));
+            QVERIFY2(r.err.contains(u"malformed_xml.sestava:7:"_s), qPrintable(r.err));
+            QVERIFY2(!r.err.contains(u"proměnnou"_s), qPrintable(r.err));
+        }
+    }
+
+    // Each fixture has one fault: every command names it once, and what the
+    // message says happens is what happens.
+    void oneFaultOneMessage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("object"); // the item at fault, as the message names it
+        QTest::addColumn<int>("exitCode");   // of check and of dump
+        QTest::addColumn<QString>("says");    // what the message tells
+        QTest::addColumn<QString>("printed"); // text the dump must hold once ("" when none)
+
+        QTest::newRow("unknown data set on a band") << u"missing_data_set.sestava"_s << u" Radky:"_s << 3
+                                                    << u"neznámou datovou sadu „Objednavky“"_s << QString();
+        QTest::newRow("unknown style") << u"unknown_style.sestava"_s << u" Nadpis:"_s << 0
+                                       << u"neznámý styl „Zadny“"_s << u"Nadpis"_s;
+        QTest::newRow("group without condition") << u"group_without_condition.sestava"_s << u" Skupina:"_s << 3
+                                                 << u"nemá podmínku"_s << QString();
+        QTest::newRow("data band without data") << u"band_without_rows.sestava"_s << u" Radek:"_s << 0
+                                                << u"vytiskne se jednou"_s << u"Jediný řádek"_s;
+    }
+
+    void oneFaultOneMessage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, object);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        QFETCH(QString, printed);
+        const QString source = QStringLiteral(SESTAVA_TEST_DATA) + u"/bad/"_s + file;
+        for (const QString& command : {u"check"_s, u"dump"_s}) {
+            const CliResult r = runSestava({command, source});
+            QVERIFY2(!r.crashed, qPrintable(r.err));
+            QVERIFY2(r.exitCode == exitCode, qPrintable(u"%1: kód %2\n%3"_s.arg(command).arg(r.exitCode).arg(r.err)));
+            const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts).filter(object);
+            QVERIFY2(lines.size() == 1 && lines.front().contains(says), qPrintable(command + u":\n"_s + r.err));
+            if (command == u"dump" && !printed.isEmpty()) {
+                const QStringList texts = QString::fromUtf8(r.out).split(u'\n').filter(u"  text "_s);
+                QCOMPARE(texts.filter(printed).size(), 1);
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(CliBadInputTest)

@@ -23,6 +23,20 @@ QString bandName(const Band& band)
     return band.name().isEmpty() ? QStringLiteral("(pásmo bez názvu)") : band.name();
 }
 
+// Whether an outline text is written with [inserts] as a text's contents
+// ("[P.mesto]", "Město [P.mesto]") rather than as an expression ("P.mesto",
+// where a bracket right after a name only indexes: P["Město"]).
+bool holdsInserts(const QString& text)
+{
+    const qsizetype open = text.indexOf(u'[');
+    if (open < 0)
+        return false;
+    if (open == 0)
+        return true;
+    const QChar last = text.at(open - 1);
+    return !(last.isLetterOrNumber() || last == u'_' || last == u'$' || last == u']' || last == u')');
+}
+
 bool isFooter(Band::Type t)
 {
     return t == Band::Type::DataFooter || t == Band::Type::GroupFooter || t == Band::Type::PageFooter
@@ -49,7 +63,10 @@ void ReportPlan::compileBand(BandPlan& plan, FillRun& run)
     compiler.setAggregateSink(&uses);
     const int pageNumberUses = compiler.pageNumberUses();
     plan.visible = compileOptional(compiler, band.visibleIf, band, "visibleIf");
-    plan.outline = compileOptional(compiler, band.outlineText, band, "outlineText");
+    if (holdsInserts(band.outlineText))
+        plan.outlineText = compiler.compileText(band.outlineText, band, "outlineText");
+    else
+        plan.outline = compileOptional(compiler, band.outlineText, band, "outlineText");
     if (band.type == Band::Type::GroupHeader) {
         if (band.condition.trimmed().isEmpty()) {
             run.diagnostics.error(FaultKind::Template,

@@ -36,6 +36,8 @@ struct BandPlan {
     std::vector<ObjectPlan> objects;
     script::ExprId visible = -1;
     script::ExprId outline = -1;
+    // The outline text written with [inserts], as a text's contents.
+    script::CompiledText outlineText;
     std::vector<int> aggregates; // the aggregates used by this band
     AggregateReset reset = AggregateReset::Never;
     BandPlan* child = nullptr;

@@ -35,9 +35,10 @@ BandOutput& FillRun::output(const BandPlan& plan)
 
 void FillRun::addOutline(const BandPlan& plan, int page, double y)
 {
-    if (plan.outline < 0)
+    if (plan.outline < 0 && plan.outlineText.parts.empty())
         return;
-    QString title = script.evaluate(plan.outline).toString();
+    QString title = plan.outline >= 0 ? script.evaluate(plan.outline).toString()
+                                      : script.evaluateText(plan.outlineText, script::DisplayFormat());
     if (title.isEmpty())
         return;
     outline.push_back(OutlineRecord{plan.depth, std::move(title), page, y});

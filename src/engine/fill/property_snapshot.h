@@ -1,7 +1,8 @@
 #pragma once
 // Script handlers may change the template's objects while a fill runs
-// (colours, texts, sizes). The fill works on the template the caller gave,
-// so it notes every property first and puts back what a script changed.
+// (colours, texts, sizes). A fill may take several passes over the same
+// template, so it notes every property first and puts back what a script
+// changed before the next pass.
 
 #include <QObject>
 #include <QPointer>

@@ -148,9 +148,9 @@ private:
 
 void Pass::exposeItems()
 {
-    // Handlers reach the report's bands and objects by name. The fill puts
-    // back whatever they change (PropertySnapshot), so the template the
-    // caller holds is the same afterwards.
+    // Handlers reach the report's bands and objects by name and may change
+    // them. The fill puts back what they changed after each pass
+    // (PropertySnapshot), so that the next pass starts from the template.
     for (ReportPage* page : m_report.pages()) {
         for (ReportItem* item : page->findChildren<ReportItem*>()) {
             if (!item->name().isEmpty())

@@ -49,6 +49,10 @@ struct FillOptions {
 // (what `sestava check` runs). False when anything fails to compile.
 bool compileReport(const Report& report, const FillOptions& options, Diagnostics& diagnostics);
 
+// The fill writes into `report` while it runs (its scripts change objects;
+// the fill puts them back at the end of each pass), so `report` must be no
+// one else's meanwhile: a front end runs a copy (run::ReportRun).
+//
 // Fills `out` (which should be empty) and marks its page store finished.
 // False when the fill could not run to its end: a compile or data error, a
 // failed script handler, or a cancel. Errors of single objects (a missing

@@ -186,7 +186,9 @@ private:
             error(band, QStringLiteral("Počet řádků pásu %1 nesmí být záporný.").arg(describeItem(band)));
         else if (band.dataSet.isEmpty() && band.rowCount == 0)
             add(Severity::Warning, band,
-                QStringLiteral("Datový pás %1 nemá datovou sadu ani počet řádků, nevytiskne se.").arg(describeItem(band)));
+                QStringLiteral("Datový pás %1 nemá datovou sadu ani počet řádků, vytiskne se jednou. Zadejte "
+                               "datovou sadu, nebo počet řádků (rowCount).")
+                    .arg(describeItem(band)));
         if (band.columns < 1)
             error(band, QStringLiteral("Počet sloupců pásu %1 musí být alespoň 1.").arg(describeItem(band)));
     }

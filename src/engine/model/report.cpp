@@ -2,6 +2,7 @@
 
 #include "model/data_items.h"
 #include "model/item_properties.h"
+#include "model/kind_registry.h"
 #include "model/report_page.h"
 #include "model/style.h"
 
@@ -18,7 +19,37 @@ T* findByName(const std::vector<T*>& items, const QString& name)
     return nullptr;
 }
 
+// Copies the children of `from` under `to`, depth first, in order.
+bool copyChildren(const ReportItem& from, ReportItem& to, const KindRegistry& kinds)
+{
+    for (const ReportItem* child : from.childItems<ReportItem>()) {
+        // The dictionary comes with the report.
+        auto* report = qobject_cast<Report*>(&to);
+        ReportItem* copy = report && qobject_cast<const DataDictionary*>(child)
+                             ? report->data()
+                             : kinds.create(child->elementName(), &to);
+        if (!copy)
+            return false;
+        copyProperties(*child, *copy);
+        copy->setSourcePosition(child->sourcePosition());
+        if (!copyChildren(*child, *copy, kinds))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+std::unique_ptr<Report> copyReport(const Report& report, const KindRegistry& kinds)
+{
+    auto copy = std::make_unique<Report>();
+    copyProperties(report, *copy);
+    copy->setSourcePosition(report.sourcePosition());
+    copy->setFileName(report.fileName());
+    if (!copyChildren(report, *copy, kinds))
+        return nullptr;
+    return copy;
+}
 
 Report::Report(QObject* parent) : ReportItem(parent)
 {

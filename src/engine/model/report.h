@@ -7,9 +7,12 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 namespace sestava {
 
 class DataDictionary;
+class KindRegistry;
 class ReportPage;
 class Style;
 class Variable;
@@ -76,6 +79,12 @@ public:
 private:
     QString m_fileName;
 };
+
+// A copy of the whole template: every item with its stored properties and
+// its place in the file, and the file name, so that a fill can work on its
+// own copy. Items are created by `kinds` (templateKinds()); nullptr when it
+// does not know the kind of one of them.
+std::unique_ptr<Report> copyReport(const Report& report, const KindRegistry& kinds);
 
 // A report variable: a name with an expression; the command line (-p) and
 // dialog pages may set its value instead.

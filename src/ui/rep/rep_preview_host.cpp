@@ -118,6 +118,7 @@ void RepPreviewHost::setPageSettings(const preview::PageSettings& settings)
         p->rightMargin = settings.margins.right();
         p->bottomMargin = settings.margins.bottom();
     }
+    m_report.templateChanged();
 }
 
 std::unique_ptr<QSettings> RepPreviewHost::settings() const

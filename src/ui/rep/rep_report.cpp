@@ -1,21 +1,43 @@
 #include "rep/rep_report.h"
 
 #include "fill/report_filler.h"
-#include "io/report_loader.h"
 #include "model/report_page.h"
 #include "rep/password_prompt.h"
 #include "rep/rep_data_components.h"
 #include "rep/rep_preview_host.h"
 #include "rep/rep_settings.h"
+#include "run/report_run.h"
+#include "run/template_load.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <mutex>
+
 using namespace Qt::StringLiterals;
 
 namespace sestava::rep {
+
+// The GUI thread puts a new run here when the template changes; each
+// preparation takes the one that is current when it starts.
+struct TrepReport::RunSlot {
+    std::shared_ptr<run::ReportRun> take()
+    {
+        const std::lock_guard lock(mutex);
+        return current;
+    }
+    void put(std::shared_ptr<run::ReportRun> run)
+    {
+        const std::lock_guard lock(mutex);
+        current = std::move(run);
+    }
+
+    std::mutex mutex;
+    std::shared_ptr<run::ReportRun> current;
+};
+
 namespace {
 
 // What the report object holds before the first load: one empty Letter page.
@@ -58,7 +80,7 @@ bool TrepReport::LoadFromFile(const QString& FileName, bool ExceptionIfNotFound)
 {
     m_prepared.reset();
     m_loadDiagnostics.clear();
-    const bool existed = io::loadFromFile(*m_report, FileName, m_loadDiagnostics);
+    const bool existed = run::loadTemplate(*m_report, FileName, m_loadDiagnostics);
     if (!existed) {
         if (ExceptionIfNotFound)
             throw ReportFileNotFound(FileName);
@@ -71,7 +93,29 @@ bool TrepReport::LoadFromFile(const QString& FileName, bool ExceptionIfNotFound)
     PreviewOptions.PagesInCache = m_report->previewPageCacheSize;
 
     if (m_loadDiagnostics.hasErrors())
-        showDiagnostics(u"Chyba v šabloně sestavy"_s, m_loadDiagnostics);
+        showDiagnostics(u"Chyba v šabloně sestavy"_s, m_loadDiagnostics,
+                        u"Dokud šablona obsahuje chyby, sestava se z ní nepřipraví. Opravte šablonu."_s);
+    return true;
+}
+
+void TrepReport::templateChanged()
+{
+    if (m_run)
+        m_run->put(std::make_shared<run::ReportRun>(*m_report, m_loadDiagnostics));
+}
+
+bool TrepReport::startRun()
+{
+    auto started = std::make_shared<run::ReportRun>(*m_report, m_loadDiagnostics);
+    if (!started->isRunnable()) {
+        m_fillDiagnostics = started->diagnostics();
+        // The load has told the user already, and that nothing is prepared.
+        if (!m_loadDiagnostics.hasErrors())
+            showDiagnostics(u"Sestavu nelze připravit"_s, m_fillDiagnostics);
+        return false;
+    }
+    m_run = std::make_shared<RunSlot>();
+    m_run->put(std::move(started));
     return true;
 }
 
@@ -82,12 +126,14 @@ preview::ReportPreparation::Work TrepReport::preparationWork()
     options.templateFolder = FileName().isEmpty() ? QDir::currentPath() : QFileInfo(FileName()).absolutePath();
     applyDataComponents(options);
     auto prompt = std::make_shared<PasswordPrompt>(QApplication::activeWindow());
-    const Report* report = m_report.get();
-    return [options, prompt, report](page::PreparedReport& out, std::atomic<bool>& cancel,
-                                     Diagnostics& diagnostics) mutable {
+    return [options, prompt, slot = m_run](page::PreparedReport& out, std::atomic<bool>& cancel,
+                                           Diagnostics& diagnostics) mutable {
         options.passwords = prompt.get();
         options.cancel = &cancel;
-        return fillReport(*report, options, out, diagnostics);
+        const std::shared_ptr<run::ReportRun> current = slot->take();
+        const bool ok = current->fill(options, out);
+        diagnostics.append(current->diagnostics());
+        return ok;
     };
 }
 
@@ -95,6 +141,8 @@ bool TrepReport::PrepareReport(bool ClearLastReport)
 {
     if (ClearLastReport)
         m_prepared.reset();
+    if (!startRun())
+        return false;
     preview::ReportPreparation preparation;
     preparation.start(preparationWork(), EngineOptions.UseFileCache ? page::PageStore::Mode::FileCache
                                                                       : page::PageStore::Mode::Memory);
@@ -110,6 +158,8 @@ void TrepReport::ShowReport(bool ClearLastReport)
 {
     if (ClearLastReport)
         m_prepared.reset();
+    if (!startRun())
+        return;
 
     RepPreviewHost host(*this);
     preview::PreviewSettings settings;
@@ -141,11 +191,14 @@ void TrepReport::ShowReport(bool ClearLastReport)
     m_prepared = window.preparedReport();
 }
 
-void TrepReport::showDiagnostics(const QString& title, const Diagnostics& diagnostics)
+void TrepReport::showDiagnostics(const QString& title, const Diagnostics& diagnostics, const QString& outcome)
 {
     if (m_silent)
         return;
-    QMessageBox::critical(QApplication::activeWindow(), title, diagnosticsText(diagnostics));
+    QString text = diagnosticsText(diagnostics);
+    if (!outcome.isEmpty())
+        text += u"\n\n"_s + outcome;
+    QMessageBox::critical(QApplication::activeWindow(), title, text);
 }
 
 } // namespace sestava::rep

@@ -47,13 +47,17 @@ public:
     // exists, loads it and keeps the name. Returns whether it existed. A
     // missing file with ExceptionIfNotFound throws ReportFileNotFound. Faults
     // of the template are shown to the user (and kept in loadDiagnostics());
-    // what loaded stays.
+    // what loaded stays, but a template with faults is not prepared.
     bool LoadFromFile(const QString& FileName, bool ExceptionIfNotFound = false);
     // Prepares the report and shows the preview; returns when it is closed
-    // (the preview is modal).
+    // (the preview is modal). A template the engine's check rejects is not
+    // prepared: its faults are shown instead of the preview.
     void ShowReport(bool ClearLastReport = true);
     // Prepares without showing anything; false when the fill failed.
     bool PrepareReport(bool ClearLastReport = true);
+    // The template was changed while a preview shows it (page setup): the
+    // next preparation runs on the template as it is now.
+    void templateChanged();
 
     QString FileName() const { return m_report->fileName(); }
     Report& report() { return *m_report; }
@@ -74,13 +78,21 @@ signals:
     void previewOpened(sestava::preview::PreviewWindow* window);
 
 private:
+    struct RunSlot;
+    // Starts the engine's run of the template as it is now (a copy, made
+    // here on the caller's thread); false, with the faults shown, when the
+    // check rejects the template.
+    bool startRun();
     preview::ReportPreparation::Work preparationWork();
-    void showDiagnostics(const QString& title, const Diagnostics& diagnostics);
+    // `outcome` (may be empty) says what follows from the faults.
+    void showDiagnostics(const QString& title, const Diagnostics& diagnostics, const QString& outcome = {});
 
     std::unique_ptr<Report> m_report;
     std::shared_ptr<page::PreparedReport> m_prepared;
     Diagnostics m_loadDiagnostics;
     Diagnostics m_fillDiagnostics;
+    // The run the preparations fill from, shared with their worker threads.
+    std::shared_ptr<RunSlot> m_run;
     bool m_silent = false;
 };
 

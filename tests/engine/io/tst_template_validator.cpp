@@ -59,7 +59,7 @@ const std::map<QString, Fault>& faults()
         {QStringLiteral("group without condition"), [](Report& r) { find<Band>(r, "Mesto")->condition.clear(); }},
         {QStringLiteral("group without data"), [](Report& r) { delete find<Band>(r, "Faktura"); }},
         {QStringLiteral("negative band height"), [](Report& r) { find<Band>(r, "Paticka")->height = -1; }},
-        {QStringLiteral("data band prints nothing"), [](Report& r) { find<Band>(r, "Rozpis")->rowCount = 0; }},
+        {QStringLiteral("data band without data prints once"), [](Report& r) { find<Band>(r, "Rozpis")->rowCount = 0; }},
         {QStringLiteral("object below its band"), [](Report& r) { find<ReportObject>(r, "Vzorek")->top = 10; }},
         {QStringLiteral("object beyond the page"), [](Report& r) { find<ReportObject>(r, "Vzorek")->left = 150; }},
         {QStringLiteral("unknown style"), [](Report& r) { find<ReportObject>(r, "Vzorek")->style = QStringLiteral("Zadny"); }},
@@ -118,7 +118,7 @@ void TestTemplateValidator::faults_data()
     row("group without condition", E, "Mesto", "nemá podmínku");
     row("group without data", E, "Mesto", "neobsahuje datový pás");
     row("negative band height", E, "Paticka", "nesmí být záporná");
-    row("data band prints nothing", W, "Rozpis", "nemá datovou sadu ani počet řádků");
+    row("data band without data prints once", W, "Rozpis", "nemá datovou sadu ani počet řádků, vytiskne se jednou");
     row("object below its band", W, "Vzorek", "přesahuje výšku pásu");
     row("object beyond the page", W, "Vzorek", "přesahuje šířku");
     row("unknown style", W, "Vzorek", "neznámý styl „Zadny“");

@@ -1,4 +1,5 @@
 #include "model/report_page.h"
+#include "objects/text_object.h"
 #include "page/page_dump.h"
 #include "preview/page_view.h"
 #include "rep/rep_data_components.h"
@@ -30,7 +31,8 @@ namespace {
 struct TemplateFolder {
     explicit TemplateFolder(int rows)
     {
-        for (const char* name : {"seznam.sestava", "vadna.sestava"})
+        for (const char* name : {"seznam.sestava", "vadna.sestava", "skript.sestava", "bez_mista.sestava",
+                                 "chybny_vyraz.sestava"})
             QFile::copy(QStringLiteral(SESTAVA_TEST_DATA "/") + QString::fromLatin1(name),
                         dir.filePath(QString::fromLatin1(name)));
         const QString connection = QStringLiteral("tst_rep_%1").arg(quintptr(this));
@@ -92,7 +94,10 @@ private slots:
     void previewSettingsComeFromTheTemplate();
     void showReportPreviewsTheLoadedTemplate();
     void showingTwicePreparesAnew();
-    void faultyTemplateIsReportedAndStillShown();
+    void faultyTemplateIsReportedAndNotPrepared();
+    void rejectedAsByTheCommandLine_data();
+    void rejectedAsByTheCommandLine();
+    void fillLeavesTheTemplateToItsHolder();
     void pageSetupPreparesOnTheNewPaper();
     void firstPageShowsBeforeALargeReportEnds();
     void quickExportWritesPdf();
@@ -191,7 +196,7 @@ void TestRepReport::showingTwicePreparesAnew()
     QCOMPARE(page::dumpPreparedReport(*report.preparedReport()), page::dumpPreparedReport(*first));
 }
 
-void TestRepReport::faultyTemplateIsReportedAndStillShown()
+void TestRepReport::faultyTemplateIsReportedAndNotPrepared()
 {
     TemplateFolder folder(1);
     TrepReport report(nullptr);
@@ -200,15 +205,85 @@ void TestRepReport::faultyTemplateIsReportedAndStillShown()
     QVERIFY(report.loadDiagnostics().hasErrors());
     const QString text = report.loadDiagnostics().toString();
     QVERIFY2(text.contains(QStringLiteral("vadna.sestava")) && text.contains(QStringLiteral("Nadpis")), qPrintable(text));
-    QString dump, unfinished;
-    closeWhenPrepared(report, [&](preview::PreviewWindow* w) {
-        dump = page::dumpPreparedReport(*w->preparedReport());
-        unfinished = w->unfinishedReason();
+    // What loaded stays in the report object, but a faulty template is not
+    // run, as the command-line tool does not run it.
+    QCOMPARE(report.report().pages().size(), std::size_t(1));
+    bool opened = false;
+    QObject::connect(&report, &TrepReport::previewOpened, &report, [&](preview::PreviewWindow* w) {
+        opened = true;
+        QTimer::singleShot(0, w, [w] { w->reject(); });
     });
     report.ShowReport(true);
-    QVERIFY(dump.contains(QStringLiteral("Nadpis zůstal")));
-    // The preview says the pages are not the whole report.
-    QVERIFY2(unfinished.contains(QStringLiteral("chyby")), qPrintable(unfinished));
+    QVERIFY(!opened);
+    QVERIFY(!report.preparedReport());
+    QVERIFY2(report.fillDiagnostics().toString().contains(QStringLiteral("vadna.sestava:5:")),
+             qPrintable(report.fillDiagnostics().toString()));
+}
+
+void TestRepReport::rejectedAsByTheCommandLine_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("places");
+    QTest::newRow("margins leave no room")
+        << QStringLiteral("bez_mista.sestava")
+        << QStringList{QStringLiteral("bez_mista.sestava:3:3: Strana:"), QStringLiteral("Okraje")};
+    QTest::newRow("expression error")
+        << QStringLiteral("chybny_vyraz.sestava")
+        << QStringList{QStringLiteral("chybny_vyraz.sestava:5:7: Vypocet"), QStringLiteral("sloupec 12")};
+}
+
+void TestRepReport::rejectedAsByTheCommandLine()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, places);
+    TemplateFolder folder(1);
+    TrepReport report(nullptr);
+    report.setSilent(true);
+    QVERIFY(report.LoadFromFile(folder.dir.filePath(file)));
+    QVERIFY(!report.loadDiagnostics().hasErrors());
+    QVERIFY(!report.PrepareReport(true));
+    const QString text = report.fillDiagnostics().toString();
+    for (const QString& place : places)
+        QVERIFY2(text.contains(place), qPrintable(text));
+    QVERIFY(!report.preparedReport() || report.preparedReport()->pages().count() == 0);
+}
+
+void TestRepReport::fillLeavesTheTemplateToItsHolder()
+{
+    // The template's script changes Jmeno on every row while the fill runs
+    // on its thread; meanwhile the program reads and edits its template.
+    TemplateFolder folder(20000);
+    TrepReport report(nullptr);
+    report.setSilent(true);
+    QVERIFY(report.LoadFromFile(folder.path("skript.sestava")));
+    auto* name = report.report().findChild<TextObject*>(QStringLiteral("Jmeno"));
+    auto* footer = report.report().findChild<TextObject*>(QStringLiteral("Strankovani"));
+    QVERIFY(name && footer);
+    bool editedWhilePreparing = false;
+    double widthSeen = 0;
+    QObject::connect(&report, &TrepReport::previewOpened, &report, [&](preview::PreviewWindow* window) {
+        auto* timer = new QTimer(window);
+        QObject::connect(timer, &QTimer::timeout, window, [&, window, timer] {
+            auto prepared = window->preparedReport();
+            widthSeen = name->width;
+            if (prepared && !prepared->pages().finished() && !editedWhilePreparing) {
+                footer->width = 150;
+                editedWhilePreparing = true;
+            }
+            if (prepared && prepared->pages().finished()) {
+                timer->stop();
+                window->reject();
+            }
+        });
+        timer->start(1);
+    });
+    report.ShowReport(true);
+    QVERIFY(editedWhilePreparing);
+    QVERIFY(report.fillDiagnostics().isEmpty());
+    QVERIFY(report.preparedReport()->pages().count() > 100);
+    QCOMPARE(widthSeen, 100.0);
+    QCOMPARE(name->width, 100.0);
+    QCOMPARE(footer->width, 150.0); // the edit stays
 }
 
 void TestRepReport::pageSetupPreparesOnTheNewPaper()

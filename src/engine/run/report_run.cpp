@@ -1,0 +1,119 @@
+#include "run/report_run.h"
+
+#include "io/validator.h"
+#include "model/report.h"
+#include "objects/template_kinds.h"
+#include "page/prepared_report.h"
+
+#include <QDir>
+#include <QThread>
+
+#include <algorithm>
+
+namespace sestava::run {
+
+namespace {
+
+bool sameFault(const Diagnostic& a, const Diagnostic& b)
+{
+    return a.severity == b.severity && a.kind == b.kind && a.message == b.message && a.file == b.file
+        && a.object == b.object && a.line == b.line && a.column == b.column;
+}
+
+// The template item a diagnostic names ("Text1" or "Text1.text"), or nullptr.
+const ReportItem* namedItem(const Report& report, const QString& object)
+{
+    const QString name = object.section(u'.', 0, 0);
+    if (name.isEmpty())
+        return nullptr;
+    if (report.name() == name)
+        return &report;
+    return report.findChild<const ReportItem*>(name);
+}
+
+// Moves the copy's objects to the thread that fills, and back to no thread
+// afterwards, so that they always live where they are used.
+class ThreadHold {
+public:
+    explicit ThreadHold(QObject& object) : m_object(object) { m_object.moveToThread(QThread::currentThread()); }
+    ~ThreadHold() { m_object.moveToThread(nullptr); }
+    ThreadHold(const ThreadHold&) = delete;
+    ThreadHold& operator=(const ThreadHold&) = delete;
+
+private:
+    QObject& m_object;
+};
+
+} // namespace
+
+ReportRun::ReportRun(const Report& report, const Diagnostics& loaded)
+{
+    for (const Diagnostic& d : loaded.items())
+        m_diagnostics.add(d);
+    m_copy = copyReport(report, templateKinds());
+    if (!m_copy) {
+        m_diagnostics.error(FaultKind::Template,
+                            QStringLiteral("Šablona obsahuje objekt, jehož druh tento program nezná; sestavu nelze "
+                                           "připravit. Použijte novější verzi programu."));
+        return;
+    }
+    Diagnostics found;
+    io::validateReport(*m_copy, found);
+    addPlaced(found);
+    for (const Diagnostic& d : found.items())
+        if (!d.object.isEmpty())
+            m_checked.emplace_back(d.severity, d.object);
+    m_runnable = !m_diagnostics.hasErrors();
+    // The fill's thread takes the copy over (objects without a thread can
+    // be taken by any).
+    m_copy->moveToThread(nullptr);
+}
+
+ReportRun::~ReportRun() = default;
+
+bool ReportRun::check(const FillOptions& options)
+{
+    if (!m_copy)
+        return false;
+    ThreadHold hold(*m_copy);
+    Diagnostics found;
+    const bool ok = compileReport(*m_copy, options, found);
+    addPlaced(found);
+    return ok && !m_diagnostics.hasErrors();
+}
+
+bool ReportRun::fill(const FillOptions& options, page::PreparedReport& out)
+{
+    if (!m_runnable) {
+        out.pages().finish();
+        return false;
+    }
+    ThreadHold hold(*m_copy);
+    Diagnostics found;
+    const bool ok = fillReport(*m_copy, options, out, found);
+    addPlaced(found);
+    return ok && !m_diagnostics.hasErrors();
+}
+
+void ReportRun::addPlaced(const Diagnostics& found)
+{
+    for (Diagnostic d : found.items()) {
+        // Faults found while compiling or filling name the object, and their
+        // line and column (if any) count within its expression or script, as
+        // the message says. The item's place in the file lets the author go
+        // straight to it.
+        if (d.file.isEmpty() && !m_copy->fileName().isEmpty()) {
+            d.file = QDir::toNativeSeparators(m_copy->fileName());
+            const ReportItem* item = namedItem(*m_copy, d.object);
+            d.line = item ? item->sourcePosition().line : 0;
+            d.column = item ? item->sourcePosition().column : 0;
+        }
+        if (std::find(m_checked.begin(), m_checked.end(), std::pair(d.severity, d.object)) != m_checked.end())
+            continue;
+        const auto& items = m_diagnostics.items();
+        if (std::none_of(items.begin(), items.end(), [&](const Diagnostic& e) { return sameFault(e, d); }))
+            m_diagnostics.add(std::move(d));
+    }
+}
+
+} // namespace sestava::run
