@@ -36,6 +36,8 @@ private slots:
         QTest::newRow("script throws") << u"script_throws.sestava"_s << 3 << 0
                                        << QStringList{u"script_throws.sestava:8:5: chyba: Titul:"_s,
                                                       u"„predTiskem“"_s, u"na řádku 3"_s};
+        QTest::newRow("unknown field of a file") << u"unknown_field.sestava"_s << 3 << 3
+                                                 << QStringList{u"unknown_field.sestava:8:7: chyba: Cena"_s, u"„P.cena“"_s};
         QTest::newRow("missing picture") << u"missing_picture.sestava"_s << 3 << 3
                                          << QStringList{u"missing_picture.sestava:5:7: chyba: Logo:"_s,
                                                         u"obrazky/logo_firmy.png"_s};

@@ -27,6 +27,12 @@ public:
     virtual QString name() const = 0;
     // Valid after open(); empty before.
     virtual const QStringList& fieldNames() const = 0;
+    // The fields as far as they can be known before any row is read: where
+    // the data set can tell them without running (a table's columns, the
+    // result columns of an SQLite query, a file's header), else those of the
+    // last open(). Empty when they cannot be known yet; what fails here is
+    // reported by open().
+    virtual QStringList describeFields() { return fieldNames(); }
     int fieldIndex(const QString& field) const; // -1 when absent (exact, then case-insensitive)
 
     // (Re)runs the data set with these parameter values and moves before the

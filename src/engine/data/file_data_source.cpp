@@ -22,6 +22,13 @@ bool FileDataSource::open(const ParameterValues&, Diagnostics& diagnostics)
     return m_loaded || load(diagnostics);
 }
 
+QStringList FileDataSource::describeFields()
+{
+    // The file is read once anyway; reading it now only comes first.
+    Diagnostics ignored; // open() reports the same failure
+    return m_loaded || load(ignored) ? m_table.fields : QStringList();
+}
+
 bool FileDataSource::load(Diagnostics& diagnostics)
 {
     const QString spec = (m_resolveText ? m_resolveText(m_file) : m_file).trimmed();

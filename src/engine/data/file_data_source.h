@@ -23,6 +23,7 @@ public:
     QString name() const override { return m_name; }
     const QStringList& fieldNames() const override { return m_table.fields; }
     bool open(const ParameterValues& parameters, Diagnostics& diagnostics) override;
+    QStringList describeFields() override;
     void close() override { m_row = -1; }
     bool first() override;
     bool next() override;

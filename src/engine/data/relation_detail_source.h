@@ -20,6 +20,7 @@ public:
 
     QString name() const override { return m_inner.name(); }
     const QStringList& fieldNames() const override { return m_inner.fieldNames(); }
+    QStringList describeFields() override { return m_inner.describeFields(); }
     bool open(const ParameterValues& parameters, Diagnostics& diagnostics) override;
     void close() override;
     bool first() override;

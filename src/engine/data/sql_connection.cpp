@@ -159,6 +159,11 @@ QSqlDatabase SqlConnection::database() const
 
 bool SqlConnection::canStreamSideBySide() const
 {
+    return isSqlite();
+}
+
+bool SqlConnection::isSqlite() const
+{
     return m_definition.driver == Driver::SQLite;
 }
 

@@ -34,6 +34,7 @@ public:
     // and its details). SQLite streams each result on its own; the server
     // drivers stream only one result per connection and drop the others.
     bool canStreamSideBySide() const;
+    bool isSqlite() const;
 
 private:
     // Each returns the Czech reason of a failure, empty when there is none.

@@ -2,6 +2,7 @@
 
 #include "data/sql_connection.h"
 #include "data/sqlite_read_only.h"
+#include "data/sqlite_statement.h"
 
 namespace sestava::data {
 
@@ -49,6 +50,17 @@ bool SqlQuerySource::open(const ParameterValues& parameters, Diagnostics& diagno
         return false;
     }
     return true;
+}
+
+QStringList SqlQuerySource::describeFields()
+{
+    // Only SQLite tells a query's columns without running it.
+    if (!fieldNames().isEmpty() || !m_connection.isSqlite())
+        return fieldNames();
+    Diagnostics ignored; // open() reports the same failure
+    if (!m_connection.open(m_name, ignored))
+        return {};
+    return sqliteResultColumns(m_connection.database(), m_sql);
 }
 
 } // namespace sestava::data

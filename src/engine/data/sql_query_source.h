@@ -12,6 +12,7 @@ public:
     SqlQuerySource(QString name, SqlConnection& connection, QString sql, QStringList parameters);
 
     bool open(const ParameterValues& parameters, Diagnostics& diagnostics) override;
+    QStringList describeFields() override;
 
 private:
     QString m_sql;

@@ -69,12 +69,35 @@ bool SqlTableSource::open(const ParameterValues&, Diagnostics& diagnostics)
     return true;
 }
 
+QStringList SqlTableSource::describeFields()
+{
+    if (!fieldNames().isEmpty())
+        return fieldNames();
+    Diagnostics ignored; // open() reports the same failure
+    if (!m_connection.open(m_name, ignored))
+        return {};
+    const QString table = listedTable();
+    if (table.isEmpty())
+        return {};
+    const QSqlRecord record = m_connection.database().record(table);
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns.append(record.fieldName(i));
+    return columns;
+}
+
+QString SqlTableSource::listedTable() const
+{
+    const QSqlDatabase db = m_connection.database();
+    return listedName(db.tables(QSql::Tables) + db.tables(QSql::Views), m_table.trimmed());
+}
+
 QString SqlTableSource::selectStatement(Diagnostics& diagnostics) const
 {
     const QSqlDatabase db = m_connection.database();
-    const QStringList tables = db.tables(QSql::Tables) + db.tables(QSql::Views);
-    const QString table = listedName(tables, m_table.trimmed());
+    const QString table = listedTable();
     if (table.isEmpty()) {
+        const QStringList tables = db.tables(QSql::Tables) + db.tables(QSql::Views);
         diagnostics.error(FaultKind::Data,
                           QStringLiteral("Tabulka „%1“ v databázi připojení „%2“ neexistuje. Dostupné tabulky: %3.")
                               .arg(m_table, m_connection.name(), listForMessage(tables)),

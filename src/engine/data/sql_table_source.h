@@ -12,8 +12,11 @@ public:
     SqlTableSource(QString name, SqlConnection& connection, QString table, QString orderBy);
 
     bool open(const ParameterValues& parameters, Diagnostics& diagnostics) override;
+    QStringList describeFields() override;
 
 private:
+    // The database's spelling of the table's name; empty when it has no such table.
+    QString listedTable() const;
     // The SELECT for the checked names; empty with a diagnostic when a name is unknown.
     QString selectStatement(Diagnostics& diagnostics) const;
 

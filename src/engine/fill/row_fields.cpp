@@ -24,6 +24,10 @@ int RowFields::fieldSlot(const QString& dataSet, const QString& field)
     if (set < 0)
         return -1;
     DataSetRows& rows = m_sets[std::size_t(set)];
+    if (!rows.described)
+        rows.described = rows.source->describeFields();
+    if (!rows.described->isEmpty() && !rows.described->contains(field, Qt::CaseInsensitive))
+        return -1;
     int index = 0;
     while (index < int(rows.fields.size()) && rows.fields[std::size_t(index)] != field)
         ++index;
@@ -58,7 +62,8 @@ bool RowFields::bind(int set, Diagnostics& diagnostics)
         rows.columns[i] = rows.source->fieldIndex(rows.fields[i]);
         if (rows.columns[i] < 0) {
             ok = false;
-            diagnostics.error(FaultKind::Data,
+            // The template's expressions name it: a fault of the template.
+            diagnostics.error(FaultKind::Template,
                               QStringLiteral("Datová sada „%1“ nemá pole „%2“. Opravte název pole ve výrazech "
                                              "šablony (pole sady: %3).")
                                   .arg(rows.name, rows.fields[i], rows.source->fieldNames().join(QStringLiteral(", "))),

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace sestava {
@@ -47,6 +48,9 @@ private:
     struct DataSetRows {
         QString name;
         data::DataSource* source = nullptr;
+        // The source's fields where they can be known before it opens: a
+        // name outside them is then the template's fault, found at compile.
+        std::optional<QStringList> described;
         std::vector<QString> fields;  // names expressions use
         std::vector<int> columns;     // their column in the source, after bind
         std::vector<QVariant> rows[2];

@@ -179,7 +179,7 @@ private slots:
             << true << int(FaultKind::Data) << QString() << QStringLiteral("chybi.sqlite");
         QTest::newRow("unknown field")
             << templateText(QString(rowBand).replace(QStringLiteral("[P.id]"), QStringLiteral("[P.neni]")), dataOfP)
-            << true << int(FaultKind::Data) << QStringLiteral("P") << QStringLiteral("neni");
+            << false << int(FaultKind::Template) << QStringLiteral("Id") << QStringLiteral("P.neni");
         QTest::newRow("handler throws")
             << templateText(QString(rowBand).replace(QStringLiteral("dataSet=\"P\""),
                                                      QStringLiteral("dataSet=\"P\" onBeforePrint=\"spadni\"")),
