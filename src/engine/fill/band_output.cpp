@@ -166,19 +166,16 @@ ObjectCut cutOf(const ObjectOutput& o, double cut, bool mustPlace)
     if (top >= cut - epsilon)
         return {CutKind::Below};
     // Below the last of its lines that ends above the cut.
-    double at = 0.0;
-    for (double p : o.splitPoints) {
-        if (top + p <= cut + epsilon)
-            at = p;
-    }
-    if (at > 0.0)
-        return {CutKind::Split, at};
+    const auto first = o.splitPoints.begin() + std::ptrdiff_t(o.firstSplit);
+    const auto after = std::upper_bound(first, o.splitPoints.end(), cut + epsilon - top + o.cutAway);
+    if (after != first)
+        return {CutKind::Split, *(after - 1) - o.cutAway};
     // Nothing of it fits above the cut: it goes on whole, unless this is an
     // empty column and it would not fit into one anyway.
     if (!mustPlace)
         return {CutKind::Move};
-    if (!o.splitPoints.empty()) {
-        const double firstLine = o.splitPoints.front();
+    if (o.canSplit()) {
+        const double firstLine = *first - o.cutAway;
         return firstLine <= cut + epsilon ? ObjectCut{CutKind::Move} : ObjectCut{CutKind::ClipFirstLine, firstLine};
     }
     return o.box.height() <= cut + epsilon ? ObjectCut{CutKind::Move} : ObjectCut{CutKind::Clip};
@@ -229,7 +226,7 @@ void clipOutput(ObjectOutput& o, double cut)
 {
     std::erase_if(o.items, [cut](page::Item& item) { return !clipItem(item, cut); });
     o.box.setBottom(std::max(o.box.top(), cut));
-    o.splitPoints.clear();
+    o.firstSplit = o.splitPoints.size();
 }
 
 } // namespace
@@ -301,9 +298,12 @@ bool splitBand(BandOutput& band, double room, bool mustPlace, BandOutput& rest,
 
 void putBand(BandOutput& band, QPointF origin, std::vector<page::Item>& pageItems)
 {
-    for (ObjectOutput& o : band.objects) {
+    for (std::size_t i = 0; i < band.objects.size(); ++i) {
+        ObjectOutput& o = band.objects[i];
         if (!o.visible)
             continue;
+        if (o.cutAway > 0.0)
+            band.plan->objects[i].filler->finishCut(o);
         for (page::Item& item : o.items) {
             translateItem(item, origin);
             pageItems.push_back(std::move(item));

@@ -107,6 +107,11 @@ ObjectFiller::~ObjectFiller()
 
 void ObjectFiller::split(ObjectOutput&, double, ObjectOutput&) const {}
 
+void ObjectFiller::finishCut(ObjectOutput& out) const
+{
+    out.cutAway = 0.0;
+}
+
 bool ObjectFiller::takeChanged()
 {
     return m_changed.exchange(false, std::memory_order_relaxed);

@@ -98,10 +98,18 @@ struct ObjectOutput {
     double growth = 0.0;
     // Primitives with boxes relative to the band's top-left.
     std::vector<page::Item> items;
-    // Where the object may be cut between pages, in mm below box.top(),
-    // ascending: the height of the part above each cut (a text's line bottom
-    // and its bottom padding). Empty: the object is never cut.
+    // Where the object may be cut between pages, ascending: the height of
+    // the part above each cut (a text's line bottom and its bottom padding),
+    // in mm below box.top() - cutAway. Those before firstSplit are used up.
+    // None left: the object is never cut.
     std::vector<double> splitPoints;
+    std::size_t firstSplit = 0;
+    // What earlier cuts took off the top of the object. While it is not 0,
+    // the items are in the filler's own form (the rest of a long text is
+    // never copied at a cut); ObjectFiller::finishCut gives the final form.
+    double cutAway = 0.0;
+
+    bool canSplit() const { return firstSplit < splitPoints.size(); }
 
     // Keeps the vectors' capacity: outputs are reused row after row.
     void clear()
@@ -111,6 +119,8 @@ struct ObjectOutput {
         growth = 0.0;
         items.clear();
         splitPoints.clear();
+        firstSplit = 0;
+        cutAway = 0.0;
     }
 };
 
@@ -127,11 +137,14 @@ public:
     // (cleared by the caller).
     virtual void fill(FillContext& context, ObjectOutput& out) = 0;
 
-    // Cuts `out` at `at` (one of its split points): `out` keeps what lies
-    // above, `rest` (cleared by the caller) gets what follows, moved up so
-    // that it starts at the object's top. Only called for outputs with
-    // split points; the default has none to cut.
+    // Cuts `out` at `at` (one of its split points, less cutAway): `out`
+    // keeps what lies above, in final form, `rest` (cleared by the caller)
+    // gets what follows, moved up so that it starts at the object's top.
+    // Only called for outputs with split points; the default has none to cut.
     virtual void split(ObjectOutput& out, double at, ObjectOutput& rest) const;
+    // Gives the last part of a cut object (cutAway > 0) its final form
+    // before it is put on a page.
+    virtual void finishCut(ObjectOutput& out) const;
 
 protected:
     // True once after a property of the object changed (a script handler

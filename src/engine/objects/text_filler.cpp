@@ -296,52 +296,71 @@ void TextFiller::addItems(Layout layout, const TextLook& look, bool framed, Fill
     out.items.emplace_back(std::move(item));
 }
 
+// The rest of a cut text keeps its runs where they were laid out, in the
+// reverse order, and its split points as they were: the next cut takes its
+// lines off the end, so a long text is not copied at every page. finishCut
+// puts the last part back in order.
 void TextFiller::split(ObjectOutput& out, double at, ObjectOutput& rest) const
 {
     // `at` is the first part's height: the cut line's bottom and the padding.
     const double line = at - m_text.padding.bottom();
     const double shift = line - m_text.padding.top();
-    const double firstHeight = at;
+    const double cutAway = out.cutAway; // the runs' offset: they sit below box.top() - cutAway
     rest.visible = out.visible;
     rest.box = out.box;
     rest.box.setHeight(std::max(0.0, out.box.height() - shift));
-    out.box.setHeight(firstHeight);
+    out.box.setHeight(at);
 
-    std::vector<double> kept;
-    for (double p : out.splitPoints) {
-        if (p < at - fitTolerance)
-            kept.push_back(p);
-        else if (p > at + fitTolerance)
-            rest.splitPoints.push_back(p - shift);
-    }
-    out.splitPoints = std::move(kept);
+    rest.splitPoints = std::move(out.splitPoints);
+    rest.firstSplit = std::size_t(std::upper_bound(rest.splitPoints.begin() + std::ptrdiff_t(out.firstSplit),
+                                                   rest.splitPoints.end(), at + cutAway + fitTolerance)
+                                  - rest.splitPoints.begin());
+    rest.cutAway = cutAway + shift;
+    out.splitPoints.clear();
+    out.firstSplit = 0;
+    out.cutAway = 0.0;
 
     for (page::Item& item : out.items) {
         if (auto* frame = std::get_if<page::FrameItem>(&item)) {
             page::FrameItem lower = *frame;
             lower.box.setHeight(rest.box.height());
-            frame->box.setHeight(firstHeight);
+            frame->box = out.box;
             rest.items.emplace_back(std::move(lower));
         } else if (auto* text = std::get_if<page::TextItem>(&item)) {
+            std::vector<page::TextRun>& runs = text->runs;
+            if (cutAway == 0.0)
+                std::reverse(runs.begin(), runs.end());
+            std::vector<page::TextRun> above;
+            while (!runs.empty() && runs.back().baseline < line + cutAway) {
+                above.push_back(std::move(runs.back()));
+                above.back().baseline -= cutAway;
+                runs.pop_back();
+            }
             page::TextItem lower;
-            lower.box = text->box;
-            lower.box.setHeight(rest.box.height());
+            lower.box = rest.box.adjusted(0.0, -rest.cutAway, 0.0, 0.0);
             lower.object = text->object;
             lower.rotation = text->rotation;
             lower.url = text->url;
-            auto firstBelow = std::stable_partition(text->runs.begin(), text->runs.end(),
-                                                    [line](const page::TextRun& r) { return r.baseline < line; });
-            for (auto it = firstBelow; it != text->runs.end(); ++it) {
-                page::TextRun run = std::move(*it);
-                run.baseline -= shift;
-                lower.runs.push_back(std::move(run));
-            }
-            text->runs.erase(firstBelow, text->runs.end());
-            text->box.setHeight(firstHeight);
+            lower.runs = std::move(runs);
+            text->runs = std::move(above);
+            text->box = out.box;
             if (!lower.runs.empty())
                 rest.items.emplace_back(std::move(lower));
         }
     }
+}
+
+void TextFiller::finishCut(ObjectOutput& out) const
+{
+    for (page::Item& item : out.items) {
+        if (auto* text = std::get_if<page::TextItem>(&item)) {
+            std::reverse(text->runs.begin(), text->runs.end());
+            for (page::TextRun& run : text->runs)
+                run.baseline -= out.cutAway;
+            text->box = out.box;
+        }
+    }
+    out.cutAway = 0.0;
 }
 
 } // namespace sestava

@@ -20,6 +20,7 @@ public:
 
     void fill(FillContext& context, ObjectOutput& out) override;
     void split(ObjectOutput& out, double at, ObjectOutput& rest) const override;
+    void finishCut(ObjectOutput& out) const override;
 
 private:
     struct Layout {

@@ -292,6 +292,8 @@ private slots:
         QCOMPARE(itemsOf<page::TextItem>(f.fill(*t)).front()->url, QStringLiteral("https://example.org/a"));
     }
 
+    // Cut twice, as over three pages: every part starts at the top of its
+    // box like the first line did, and no line is lost or doubled.
     void cutsBetweenLines()
     {
         test::ObjectFixture f;
@@ -300,22 +302,37 @@ private slots:
         t->frame = *Frame::fromString(QStringLiteral("all 0.2 solid #000000"));
         auto filler = f.filler(*t);
         ObjectOutput out = f.fill(*filler);
-        const std::size_t lines = itemsOf<page::TextItem>(out).front()->runs.size();
-        QVERIFY(lines >= 4);
+        const std::vector<page::TextRun> whole = itemsOf<page::TextItem>(out).front()->runs;
+        const std::size_t lines = whole.size();
+        QVERIFY(lines >= 5);
         const double at = out.splitPoints[1]; // after the second line
         const double height = out.box.height();
         ObjectOutput rest;
         filler->split(out, at, rest);
-
-        QCOMPARE(itemsOf<page::TextItem>(out).front()->runs.size(), std::size_t(2));
-        QCOMPARE(itemsOf<page::TextItem>(rest).front()->runs.size(), lines - 2);
         QCOMPARE(out.box.height(), at);
+        QCOMPARE(rest.splitPoints.size() - rest.firstSplit, lines - 3);
         QVERIFY(qAbs(out.box.height() + rest.box.height() - height - t->padding.top() - t->padding.bottom()) < 1e-9);
-        // The rest starts at the top of its box, like the first line did.
-        QCOMPARE(itemsOf<page::TextItem>(rest).front()->runs.front().baseline,
-                 itemsOf<page::TextItem>(out).front()->runs.front().baseline);
-        QCOMPARE(rest.splitPoints.size(), lines - 3);
-        QCOMPARE(itemsOf<page::FrameItem>(rest).front()->box.height(), rest.box.height());
+
+        const double at2 = rest.splitPoints[rest.firstSplit] - rest.cutAway; // one more line
+        ObjectOutput last;
+        filler->split(rest, at2, last);
+        QCOMPARE(rest.box.height(), at2);
+        filler->finishCut(last);
+        QCOMPARE(last.cutAway, 0.0);
+
+        std::size_t next = 0;
+        for (const ObjectOutput* part : {&out, &rest, &last}) {
+            const auto& runs = itemsOf<page::TextItem>(*part).front()->runs;
+            QCOMPARE(runs.front().baseline, whole.front().baseline);
+            for (const page::TextRun& run : runs) {
+                QVERIFY(next < lines);
+                QCOMPARE(run.text, whole[next++].text);
+                QVERIFY(run.baseline > 0.0 && run.baseline < part->box.height());
+            }
+            QCOMPARE(itemsOf<page::FrameItem>(*part).front()->box, part->box);
+        }
+        QCOMPARE(next, lines);
+        QCOMPARE(itemsOf<page::TextItem>(rest).front()->runs.size(), std::size_t(1));
     }
 
     void scriptChangeIsPickedUp()
