@@ -46,6 +46,11 @@ public:
     virtual QVariant value(int field) const = 0;
     // Rows in the data set, or -1 when it cannot be known without reading.
     virtual int rowCount() const { return -1; }
+    // A source that holds its rows can move to any of them (0-based, in the
+    // order first() and next() give them), so a key relation indexes it
+    // without a copy. False for a source that only reads forward.
+    virtual bool canSeek() const { return false; }
+    virtual bool seek(qsizetype row) { (void)row; return false; }
 };
 
 } // namespace sestava::data

@@ -79,6 +79,14 @@ bool FileDataSource::next()
     return m_row < m_table.rowCount();
 }
 
+bool FileDataSource::seek(qsizetype row)
+{
+    if (!m_loaded || row < 0 || row >= m_table.rowCount())
+        return false;
+    m_row = row;
+    return true;
+}
+
 QVariant FileDataSource::value(int field) const
 {
     if (field >= m_table.fields.size())

@@ -29,6 +29,8 @@ public:
     bool next() override;
     QVariant value(int field) const override;
     int rowCount() const override { return m_loaded ? int(m_table.rowCount()) : -1; }
+    bool canSeek() const override { return m_loaded; }
+    bool seek(qsizetype row) override;
 
 private:
     bool load(Diagnostics& diagnostics);

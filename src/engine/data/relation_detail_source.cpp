@@ -71,19 +71,28 @@ bool RelationDetailSource::findFields(const DataSource& source, const QStringLis
     return true;
 }
 
-bool RelationDetailSource::buildIndex(Diagnostics& diagnostics)
+bool RelationDetailSource::buildIndex(const DataSource& master, Diagnostics& diagnostics)
 {
     std::vector<int> keyFields;
     if (!findFields(m_inner, m_detailFields, keyFields, diagnostics))
         return false;
+    // A source that holds its rows is read in place (unless it is its own
+    // master, whose row must stay); any other is copied.
+    m_inPlace = m_inner.canSeek() && &master != this;
     m_rows.fields = m_inner.fieldNames();
     const size_t width = size_t(m_rows.fields.size());
-    for (bool more = m_inner.first(); more; more = m_inner.next()) {
-        std::vector<QVariant>& row = m_rows.rows.emplace_back(width);
+    int row = 0;
+    for (bool more = m_inner.first(); more; more = m_inner.next(), ++row) {
+        if (m_inPlace) {
+            if (const std::optional<QString> key = compositeKey(keyFields, [&](int f) { return m_inner.value(f); }))
+                m_index[*key].push_back(row);
+            continue;
+        }
+        std::vector<QVariant>& copy = m_rows.rows.emplace_back(width);
         for (size_t f = 0; f < width; ++f)
-            row[f] = m_inner.value(int(f));
-        if (const std::optional<QString> key = compositeKey(keyFields, [&](int f) { return row[size_t(f)]; }))
-            m_index[*key].push_back(int(m_rows.rows.size() - 1));
+            copy[f] = m_inner.value(int(f));
+        if (const std::optional<QString> key = compositeKey(keyFields, [&](int f) { return copy[size_t(f)]; }))
+            m_index[*key].push_back(row);
     }
     m_indexed = true;
     return true;
@@ -98,7 +107,7 @@ void RelationDetailSource::restrictTo(const DataSource& master, Diagnostics& dia
     m_position = -1;
     if (m_failed)
         return;
-    if (!m_indexed && !buildIndex(diagnostics)) {
+    if (!m_indexed && !buildIndex(master, diagnostics)) {
         m_failed = true;
         return;
     }
@@ -119,7 +128,12 @@ bool RelationDetailSource::first()
     if (!m_restricted)
         return m_inner.first();
     m_position = 0;
-    return m_current && !m_current->empty();
+    return m_current && !m_current->empty() && showCurrent();
+}
+
+bool RelationDetailSource::showCurrent()
+{
+    return !m_inPlace || m_inner.seek((*m_current)[size_t(m_position)]);
 }
 
 bool RelationDetailSource::next()
@@ -129,7 +143,7 @@ bool RelationDetailSource::next()
     if (!m_current || m_position >= qsizetype(m_current->size()))
         return false;
     ++m_position;
-    return m_position < qsizetype(m_current->size());
+    return m_position < qsizetype(m_current->size()) && showCurrent();
 }
 
 QVariant RelationDetailSource::value(int field) const
@@ -139,6 +153,8 @@ QVariant RelationDetailSource::value(int field) const
     if (!m_current || m_position < 0 || m_position >= qsizetype(m_current->size()) || field < 0
         || field >= m_rows.fields.size())
         return {};
+    if (m_inPlace)
+        return m_inner.value(field);
     return m_rows.rows[size_t((*m_current)[size_t(m_position)])][size_t(field)];
 }
 

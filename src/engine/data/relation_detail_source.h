@@ -1,8 +1,10 @@
 #pragma once
 // The detail side of a key relation. Until the first restriction it passes
 // the inner data set through; restrictTo() reads the inner data set once,
-// indexes its rows by the key fields, and from then on shows the rows whose
-// key equals the master's current key. Opening it again reads it again.
+// indexes its rows by the key fields (copying them unless the data set
+// holds its rows itself, as file data sets do), and from then on shows the
+// rows whose key equals the master's current key. Opening it again reads it
+// again.
 
 #include "data/data_source.h"
 #include "data/memory_table.h"
@@ -33,7 +35,9 @@ public:
     void restrictTo(const DataSource& master, Diagnostics& diagnostics);
 
 private:
-    bool buildIndex(Diagnostics& diagnostics);
+    bool buildIndex(const DataSource& master, Diagnostics& diagnostics);
+    // Moves a source read in place to the current row.
+    bool showCurrent();
     bool findFields(const DataSource& source, const QStringList& wanted, std::vector<int>& indexes,
                     Diagnostics& diagnostics) const;
 
@@ -46,7 +50,8 @@ private:
     bool m_failed = false; // a key field is missing: reported once, then no rows
     bool m_indexed = false;
     bool m_restricted = false;
-    MemoryTable m_rows;
+    bool m_inPlace = false; // the inner source holds its rows: no copy
+    MemoryTable m_rows;     // the copy of a source that only reads forward
     QHash<QString, std::vector<int>> m_index; // key -> rows, in the detail's order
     std::vector<int> m_masterIndexes;
     const std::vector<int>* m_current = nullptr; // rows of the current master row
