@@ -2,8 +2,7 @@
 #include "app/Unit2.h"
 #include "app/standard_error_report.h"
 
-#include <QLibraryInfo>
-#include <QTranslator>
+#include "czech/czech_texts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,9 +13,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(u"stitkar2"_s);
 
     // The product speaks Czech, whatever the desktop's language: Qt's dialogs too.
-    QTranslator qtTexts;
-    if (qtTexts.load(u"qtbase_cs"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
+    sestava::czech::installCzechTexts();
 
     stitkar2::TForm1 Form1;
     Form1.show();

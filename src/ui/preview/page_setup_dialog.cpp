@@ -24,6 +24,8 @@ int customIndex()
 QDoubleSpinBox* millimetres(double value, double max, QWidget* parent)
 {
     auto* box = new QDoubleSpinBox(parent);
+    // Czech decimal comma whatever the process locale is.
+    box->setLocale(QLocale(QLocale::Czech, QLocale::Czechia));
     box->setRange(0.0, max);
     box->setDecimals(1);
     box->setSuffix(u" mm"_s);
