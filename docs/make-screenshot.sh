@@ -24,7 +24,7 @@ find_window() {
   return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids=($!)
 for _ in $(seq 100); do grep -q . "$work/display" && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
@@ -45,6 +45,8 @@ echo "docs/screenshot.png: ${WIDTH}x${HEIGHT}"
 # Its accelerator picks "&Zákazníci podle měst"; the preview opens maximised.
 xdotool key z
 preview=$(find_window '^Náhled – Zákazníci podle měst$')
+# Without a window manager nothing maximises it: give it the screen, as an office desktop would.
+xdotool windowmove "$preview" 0 0 windowsize "$preview" 1600 1000
 sleep 2 # the demo report is prepared and drawn
 eval "$(xdotool getwindowgeometry --shell "$preview")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$top/docs/preview.png"
