@@ -69,7 +69,8 @@ QString exact(const QString& name, const QString& key)
 }
 
 // Regions group the customers; each customer's orders list their lines.
-// Footers at every level and on the page add up the lines.
+// Footers at every level and on the page add up the lines. An order keeps
+// its lines together, so whole orders move on to the next page.
 QString layout()
 {
     return QStringLiteral("<band name=\"Pata\" type=\"PageFooter\" height=\"5\">"
@@ -77,7 +78,7 @@ QString layout()
                           "<content>P=[SUM(Pol.cena)]</content></text></band>"
                           "<band name=\"Kraj\" type=\"GroupHeader\" height=\"4\" condition=\"Z.kraj\">"
                           "<band name=\"Zakaznik\" type=\"MasterData\" height=\"4\" dataSet=\"Z\">"
-                          "<band name=\"Objednavka\" type=\"DetailData\" height=\"3\" dataSet=\"O\">"
+                          "<band name=\"Objednavka\" type=\"DetailData\" height=\"3\" dataSet=\"O\" keepTogether=\"true\">"
                           "<band name=\"Polozka\" type=\"SubdetailData\" height=\"3\" dataSet=\"Pol\">"
                           "<text name=\"Radek\" width=\"110\" height=\"3\" font=\"Liberation Sans, 6\" format=\"Number\" "
                           "formatString=\"0.00\"><content>L=[Pol.cena]</content></text>"
