@@ -15,10 +15,12 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -94,19 +96,13 @@ void PreviewWindow::Impl::openReport()
         QMessageBox::critical(&window, u"Sestavu nelze otevřít"_s, error);
         return;
     }
-    if (preparation) {
-        // The fill's end must not touch the opened report.
-        restarting = true;
-        preparation->cancel();
-        preparation->wait();
-        restarting = false;
-    }
+    // The fill's end must not touch the opened report.
+    stopPreparation();
     preparing = false;
     progressRow->hide();
     // The opened file is its own report: its name, no template to prepare it again from.
     const QString baseName = QFileInfo(path).completeBaseName();
     const QString name = opened->info().title.isEmpty() ? baseName : opened->info().title;
-    openedFromFile = true;
     edited = false;
     pageSetupAction->setEnabled(false);
     pageSetupAction->setToolTip(u"Sestavu otevřenou ze souboru nelze znovu připravit na jiný papír."_s);
@@ -148,18 +144,11 @@ void PreviewWindow::Impl::quickExport()
 
 void PreviewWindow::Impl::pageSetup()
 {
-    if (openedFromFile)
-        return;
     PageSetupDialog dialog(host.pageSettings(), &window);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The worker reads the template: it has to end before the template changes.
-    if (preparation) {
-        restarting = true;
-        preparation->cancel();
-        preparation->wait();
-        restarting = false;
-    }
+    stopPreparation();
     host.setPageSettings(dialog.settings());
     if (!preparation || !work)
         return;
@@ -168,6 +157,16 @@ void PreviewWindow::Impl::pageSetup()
     preparationStarted();
     preparation->start(work);
     showReport(preparation->preparedReport());
+}
+
+void PreviewWindow::Impl::stopPreparation()
+{
+    if (!preparation)
+        return;
+    restarting = true;
+    preparation->cancel();
+    preparation->wait();
+    restarting = false;
 }
 
 void PreviewWindow::Impl::toggleFind()
@@ -274,6 +273,33 @@ void PreviewWindow::Impl::toggleThumbnails(bool on)
     const int content = thumbnails->iconSize().width() + 4 * thumbnails->spacing() + 2 * thumbnails->frameWidth()
                         + thumbnails->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
     openPane(thumbnails, thumbnailsWidthKey, content);
+}
+
+void PreviewWindow::Impl::openPane(QWidget* pane, const QString& widthKey, int contentWidth)
+{
+    const int stored = host.settings()->value(widthKey).toInt();
+    const int width = stored > 0 ? stored : contentWidth;
+    QList<int> sizes = splitter->sizes();
+    const int index = splitter->indexOf(pane);
+    const int viewIndex = splitter->indexOf(view);
+    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+    sizes[index] = width;
+    int others = 0;
+    for (int i = 0; i < sizes.size(); ++i)
+        if (i != viewIndex)
+            others += sizes[i];
+    sizes[viewIndex] = std::max(100, total - others);
+    splitter->setSizes(sizes);
+}
+
+void PreviewWindow::Impl::rememberPaneWidths()
+{
+    // The width the user gave a pane is kept for the next preview.
+    auto store = host.settings();
+    if (outline->isVisible())
+        store->setValue(outlineWidthKey, outline->width());
+    if (thumbnails->isVisible())
+        store->setValue(thumbnailsWidthKey, thumbnails->width());
 }
 
 void PreviewWindow::Impl::toggleFullScreen(bool on)

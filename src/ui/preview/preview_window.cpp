@@ -23,18 +23,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <numeric>
-
 using namespace Qt::StringLiterals;
 
 namespace sestava::preview {
 
-namespace {
-
-const QString outlineWidthKey = u"Preview/OutlineWidth"_s;
-const QString thumbnailsWidthKey = u"Preview/ThumbnailsWidth"_s;
-
-} // namespace
 
 PreviewWindow::Impl::Impl(PreviewWindow& w, PreviewHost& h, const PreviewSettings& s)
     : window(w), host(h), settings(s)
@@ -437,8 +429,6 @@ void PreviewWindow::Impl::setUnfinished(const QString& reason)
 void PreviewWindow::Impl::preparationStarted()
 {
     preparing = true;
-    openedFromFile = false;
-    pageSetupAction->setEnabled(true);
     setUnfinished(settings.unfinished);
     progressLabel->setText(u"Připravuji sestavu…"_s);
     progressRow->show();
@@ -527,33 +517,6 @@ void PreviewWindow::Impl::zoomEdited()
     }
     updateZoomBox();
     view->setFocus();
-}
-
-void PreviewWindow::Impl::openPane(QWidget* pane, const QString& widthKey, int contentWidth)
-{
-    const int stored = host.settings()->value(widthKey).toInt();
-    const int width = stored > 0 ? stored : contentWidth;
-    QList<int> sizes = splitter->sizes();
-    const int index = splitter->indexOf(pane);
-    const int viewIndex = splitter->indexOf(view);
-    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
-    sizes[index] = width;
-    int others = 0;
-    for (int i = 0; i < sizes.size(); ++i)
-        if (i != viewIndex)
-            others += sizes[i];
-    sizes[viewIndex] = std::max(100, total - others);
-    splitter->setSizes(sizes);
-}
-
-void PreviewWindow::Impl::rememberPaneWidths()
-{
-    // The width the user gave a pane is kept for the next preview.
-    auto store = host.settings();
-    if (outline->isVisible())
-        store->setValue(outlineWidthKey, outline->width());
-    if (thumbnails->isVisible())
-        store->setValue(thumbnailsWidthKey, thumbnails->width());
 }
 
 } // namespace sestava::preview

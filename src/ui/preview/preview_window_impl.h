@@ -53,6 +53,8 @@ struct PreviewWindow::Impl {
     void exportAs(const QString& formatId);
     void quickExport();
     void pageSetup();
+    // Cancels the running preparation and waits for its end, which then counts for nothing.
+    void stopPreparation();
     void toggleFind();
     void findNext(bool forward);
     void toggleEdit(bool on);
@@ -77,12 +79,10 @@ struct PreviewWindow::Impl {
     ReportPreparation::Work work;
     std::shared_ptr<page::PreparedReport> report;
     bool preparing = false;
-    // Set while a page setup stops the running preparation to start it again.
+    // Set while stopPreparation() waits: the stopped run's end is not the report's.
     bool restarting = false;
     // The pages were edited by hand: closing the preview asks first.
     bool edited = false;
-    // A report opened from a file: no template to prepare it again from.
-    bool openedFromFile = false;
     QString title;        // the shown report's name (window title, print job)
     QString fileBaseName; // proposed name of its exports
     QString unfinished;   // why the shown report is not complete; "" when it is
