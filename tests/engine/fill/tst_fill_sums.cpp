@@ -50,14 +50,12 @@ const QString byParameters = QStringLiteral(
     "<parameter name=\"obj\" expression=\"O.id\"/></query>");
 
 // Every footer prints "key=SUM|COUNT(x)|AVG|MIN|MAX" over the order lines.
-QString totals(const QString& name, const QString& key, double top, const QString& extra = {})
+QString totals(const QString& name, const QString& key, const QString& extra = {})
 {
-    return QStringLiteral("<text name=\"%1\" top=\"%2\" width=\"110\" height=\"4\" font=\"Liberation Sans, 6\" "
-                          "format=\"Number\" formatString=\"0.00\"><content>%3=[SUM(Pol.cena)]|[COUNT(Pol.cena)]|"
-                          "[AVG(Pol.cena)]|[MIN(Pol.cena)]|[MAX(Pol.cena)]%4</content></text>")
-        .arg(name)
-        .arg(top)
-        .arg(key, extra);
+    return QStringLiteral("<text name=\"%1\" width=\"110\" height=\"4\" font=\"Liberation Sans, 6\" "
+                          "format=\"Number\" formatString=\"0.00\"><content>%2=[SUM(Pol.cena)]|[COUNT(Pol.cena)]|"
+                          "[AVG(Pol.cena)]|[MIN(Pol.cena)]|[MAX(Pol.cena)]%3</content></text>")
+        .arg(name, key, extra);
 }
 
 // The sum again without a display format, below the formatted totals.
@@ -83,24 +81,24 @@ QString layout()
                           "<text name=\"Radek\" width=\"110\" height=\"3\" font=\"Liberation Sans, 6\" format=\"Number\" "
                           "formatString=\"0.00\"><content>L=[Pol.cena]</content></text>"
                           "<band name=\"ZaObjednavku\" type=\"DataFooter\" height=\"4\">")
-        + totals(QStringLiteral("SumaObjednavky"), QStringLiteral("O[\"#\" + O.id]"), 0)
+        + totals(QStringLiteral("SumaObjednavky"), QStringLiteral("O[\"#\" + O.id]"))
         + QStringLiteral("</band></band>"
                          // Printed once per customer, after the customer's orders.
                          "<band name=\"ZaZakaznika\" type=\"DataFooter\" height=\"12\">")
-        + totals(QStringLiteral("SumaZakaznika"), QStringLiteral("Z[\"#\" + Z.id]"), 0)
+        + totals(QStringLiteral("SumaZakaznika"), QStringLiteral("Z[\"#\" + Z.id]"))
         + exact(QStringLiteral("Zakaznika"), QStringLiteral("Z[\"#\" + Z.id]"))
         + QStringLiteral("<text name=\"Prubezne\" top=\"4\" width=\"110\" height=\"4\" format=\"Number\" "
                          "formatString=\"0.00\"><content>B[\"#\" + Z.id]=[SUM(Pol.cena, true)]|[COUNT()]</content></text>"
                          "</band></band>"
                          "<band name=\"ZaVsechny\" type=\"DataFooter\" height=\"4\">")
-        + totals(QStringLiteral("SumaVsech"), QStringLiteral("V"), 0, QStringLiteral("|[COUNT()]"))
+        + totals(QStringLiteral("SumaVsech"), QStringLiteral("V"), QStringLiteral("|[COUNT()]"))
         + QStringLiteral("</band></band>"
                          "<band name=\"ZaKraj\" type=\"GroupFooter\" height=\"8\">")
-        + totals(QStringLiteral("SumaKraje"), QStringLiteral("K[Z.kraj]"), 0, QStringLiteral("|[COUNT()]"))
+        + totals(QStringLiteral("SumaKraje"), QStringLiteral("K[Z.kraj]"), QStringLiteral("|[COUNT()]"))
         + exact(QStringLiteral("Kraje"), QStringLiteral("K[Z.kraj]"))
         + QStringLiteral("</band></band>"
                          "<band name=\"Souhrn\" type=\"ReportSummary\" height=\"8\">")
-        + totals(QStringLiteral("SumaCelkem"), QStringLiteral("S"), 0) + exact(QStringLiteral("Celkem"), QStringLiteral("S"))
+        + totals(QStringLiteral("SumaCelkem"), QStringLiteral("S")) + exact(QStringLiteral("Celkem"), QStringLiteral("S"))
         + QStringLiteral("</band>");
 }
 
@@ -303,7 +301,10 @@ private slots:
         }
         QCOMPARE(exactSums, int(cents.size()));
 
-        // Running totals: every line of the customers printed so far.
+        // Running totals: every line of the customers printed so far; COUNT()
+        // beside them counts the customer's orders.
+        const QMap<QString, QString> orders =
+            sqlRows(QStringLiteral("SELECT zakaznik, COUNT(*) FROM objednavky GROUP BY zakaznik"));
         static const QRegularExpression running(QStringLiteral("^  text Prubezne .* \"B#(\\d+)=([^|]*)\\|(.*)\"$"),
                                                 QRegularExpression::MultilineOption);
         double runningTotal = 0.0;
@@ -312,6 +313,7 @@ private slots:
             const auto m = it.next();
             runningTotal += normalized(printed[QStringLiteral("Z#") + m.captured(1)].section(u'|', 0, 0)).toDouble();
             QCOMPARE(normalized(m.captured(2)), QString::number(runningTotal, 'f', 2));
+            QCOMPARE(m.captured(3), orders[m.captured(1)] + QStringLiteral(",00"));
         }
         QVERIFY(customers > 20);
 
