@@ -138,11 +138,7 @@ std::unique_ptr<DataSource> makeJson(const JsonDataSet& item, const SourceContex
 {
     const QString path = item.path.trimmed();
     auto parse = [path](QByteArray bytes, CompactTable& table, QString& error) {
-        JsonNode root;
-        if (!parseJson(bytes, root, error))
-            return false;
-        bytes = {};
-        return jsonTable(root, path, table, error);
+        return readJsonTable(bytes, path, table, error);
     };
     return std::make_unique<FileDataSource>(item.name(), item.file, context.templateFolder, context.resolveText,
                                             parse);

@@ -11,8 +11,9 @@ constexpr int maxDepth = 500; // deeper input would exhaust the stack
 
 class JsonParser {
 public:
-    explicit JsonParser(const QString& text)
+    JsonParser(const QString& text, const JsonArrayTaker* taker)
         : m_text(text)
+        , m_taker(taker)
     {
     }
 
@@ -126,7 +127,14 @@ private:
                 return expected(QStringLiteral("a dvojtečka za názvem členu"));
             ++m_pos;
             node.keys.append(key);
-            if (!parseValue(node.children.emplace_back(), depth + 1))
+            // Still on the taker's path when this member is its next step.
+            const int onPath = m_onPath;
+            m_onPath = m_taker && onPath >= 0 && onPath < m_taker->path.size() && key == m_taker->path.at(onPath)
+                           ? onPath + 1
+                           : -1;
+            const bool parsed = parseValue(node.children.emplace_back(), depth + 1);
+            m_onPath = onPath;
+            if (!parsed)
                 return false;
             skipSpace();
             if (peek() == u',') {
@@ -144,15 +152,26 @@ private:
     bool parseArray(JsonNode& node, int depth)
     {
         node.kind = JsonNode::Kind::Array;
+        // Only the first array at the taker's path, as JsonNode::member finds it.
+        const bool taking = m_taker && !m_taken && m_onPath == int(m_taker->path.size());
+        m_taken = m_taken || taking;
         ++m_pos;
         skipSpace();
         if (peek() == u']') {
             ++m_pos;
             return true;
         }
-        while (true) {
-            if (!parseValue(node.children.emplace_back(), depth + 1))
+        const int onPath = m_onPath;
+        m_onPath = -1;
+        for (size_t index = 0;; ++index) {
+            if (taking) {
+                JsonNode item;
+                if (!parseValue(item, depth + 1))
+                    return false;
+                m_taker->take(std::move(item), index);
+            } else if (!parseValue(node.children.emplace_back(), depth + 1)) {
                 return false;
+            }
             skipSpace();
             if (peek() == u',') {
                 ++m_pos;
@@ -160,6 +179,7 @@ private:
             }
             if (peek() == u']') {
                 ++m_pos;
+                m_onPath = onPath;
                 return true;
             }
             return expected(QStringLiteral("a čárka nebo „]“"));
@@ -282,6 +302,9 @@ private:
     }
 
     const QString& m_text;
+    const JsonArrayTaker* m_taker;
+    int m_onPath = 0;     // steps of the taker's path the current value stands on; -1: off it
+    bool m_taken = false; // the taker's array was found
     qsizetype m_pos = 0;
     QString m_error;
 };
@@ -357,7 +380,7 @@ QVariant JsonNode::fieldValue() const
     return scalar;
 }
 
-bool parseJson(const QByteArray& utf8, JsonNode& root, QString& error)
+bool parseJson(const QByteArray& utf8, JsonNode& root, QString& error, const JsonArrayTaker* taker)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(utf8);
@@ -366,7 +389,7 @@ bool parseJson(const QByteArray& utf8, JsonNode& root, QString& error)
         return false;
     }
     root = {};
-    return JsonParser(text).parseDocument(root, error);
+    return JsonParser(text, taker).parseDocument(root, error);
 }
 
 QString compactJson(const JsonNode& node)

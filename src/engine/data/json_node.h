@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 namespace sestava::data {
@@ -25,8 +26,18 @@ struct JsonNode {
     QVariant fieldValue() const;
 };
 
+// Takes the items of one array out of the document while it is parsed, so
+// that the tree never holds them all: `path` names the array as object
+// members from the top ("" for the top level, "a.b" for member b of member
+// a; the first member of a name counts). `take` gets each item with its
+// index; the array stays in the tree, empty.
+struct JsonArrayTaker {
+    QStringList path;
+    std::function<void(JsonNode&& item, size_t index)> take;
+};
+
 // UTF-8 JSON text (RFC 8259). False with "řádek L, znak C: reason" in `error`.
-bool parseJson(const QByteArray& utf8, JsonNode& root, QString& error);
+bool parseJson(const QByteArray& utf8, JsonNode& root, QString& error, const JsonArrayTaker* taker = nullptr);
 
 QString compactJson(const JsonNode& node);
 

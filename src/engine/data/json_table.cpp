@@ -31,14 +31,73 @@ bool addValue(CompactTable& table, int field, const JsonNode& value)
     return true;
 }
 
+// The rows, built as the parser hands over the array's items one by one.
+class RowBuilder {
+public:
+    explicit RowBuilder(CompactTable& table) : m_table(table) {}
+
+    void take(const JsonNode& item, size_t index)
+    {
+        if (m_failed)
+            return;
+        if (item.kind != JsonNode::Kind::Object) {
+            m_failed = true;
+            m_fault = QStringLiteral("prvek %1 pole není objekt").arg(index + 1);
+            return;
+        }
+        // A row holds only the keys its object has, in field order; of a
+        // key given twice the last value counts.
+        m_cells.clear();
+        for (qsizetype k = 0; k < item.keys.size(); ++k)
+            m_cells.emplace_back(fieldOf(item.keys.at(k)), &item.children[size_t(k)]);
+        std::stable_sort(m_cells.begin(), m_cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t c = 0; c < m_cells.size(); ++c) {
+            if (c + 1 < m_cells.size() && m_cells[c + 1].first == m_cells[c].first)
+                continue;
+            if (!addValue(m_table, m_cells[c].first, *m_cells[c].second)) {
+                m_failed = true;
+                m_fault = QStringLiteral("prvek %1 pole je příliš velký").arg(index + 1);
+                return;
+            }
+        }
+        m_table.endRow();
+    }
+    // Empty while every item made a row.
+    const QString& fault() const { return m_fault; }
+
+private:
+    int fieldOf(const QString& key)
+    {
+        const auto it = m_fieldIndex.constFind(key);
+        if (it != m_fieldIndex.constEnd())
+            return *it;
+        const int index = int(m_table.fields.size());
+        m_fieldIndex.insert(key, index);
+        m_table.fields.append(key);
+        return index;
+    }
+
+    CompactTable& m_table;
+    QHash<QString, int> m_fieldIndex; // fields in the order first seen
+    std::vector<std::pair<int, const JsonNode*>> m_cells;
+    bool m_failed = false;
+    QString m_fault;
+};
+
 } // namespace
 
-bool jsonTable(const JsonNode& root, const QString& path, CompactTable& table, QString& error)
+bool readJsonTable(const QByteArray& utf8, const QString& path, CompactTable& table, QString& error)
 {
     table = {};
+    RowBuilder rows(table);
+    const JsonArrayTaker taker{path.split(u'.', Qt::SkipEmptyParts),
+                               [&rows](JsonNode&& item, size_t index) { rows.take(item, index); }};
+    JsonNode root;
+    if (!parseJson(utf8, root, error, &taker))
+        return false;
     const JsonNode* node = &root;
     QString walked;
-    for (const QString& segment : path.split(u'.', Qt::SkipEmptyParts)) {
+    for (const QString& segment : taker.path) {
         if (node->kind != JsonNode::Kind::Object) {
             error = walked.isEmpty()
                         ? QStringLiteral("cesta „%1“: data souboru nejsou objekt se členy").arg(path)
@@ -57,38 +116,10 @@ bool jsonTable(const JsonNode& root, const QString& path, CompactTable& table, Q
         error = QStringLiteral("%1 nejsou pole objektů; zadejte cestu k poli (např. „data.radky“)").arg(place);
         return false;
     }
-
-    QHash<QString, int> fieldIndex;
-    for (size_t i = 0; i < node->children.size(); ++i) {
-        const JsonNode& item = node->children[i];
-        if (item.kind != JsonNode::Kind::Object) {
-            error = QStringLiteral("%1: prvek %2 pole není objekt").arg(place).arg(i + 1);
-            return false;
-        }
-        for (const QString& key : item.keys) {
-            if (!fieldIndex.contains(key)) {
-                fieldIndex.insert(key, int(table.fields.size()));
-                table.fields.append(key);
-            }
-        }
-    }
-    // A row holds only the keys its object has, in field order; of a key
-    // given twice the last value counts.
-    std::vector<std::pair<int, const JsonNode*>> cells;
-    for (const JsonNode& item : node->children) {
-        cells.clear();
-        for (qsizetype k = 0; k < item.keys.size(); ++k)
-            cells.emplace_back(fieldIndex.value(item.keys.at(k)), &item.children[size_t(k)]);
-        std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t c = 0; c < cells.size(); ++c) {
-            if (c + 1 < cells.size() && cells[c + 1].first == cells[c].first)
-                continue;
-            if (!addValue(table, cells[c].first, *cells[c].second)) {
-                error = QStringLiteral("%1: prvek %2 pole je příliš velký").arg(place).arg(table.rowCount() + 1);
-                return false;
-            }
-        }
-        table.endRow();
+    // The first array on the path is the one whose items became rows.
+    if (!rows.fault().isEmpty()) {
+        error = QStringLiteral("%1: %2").arg(place, rows.fault());
+        return false;
     }
     return true;
 }

@@ -8,8 +8,9 @@
 
 namespace sestava::data {
 
-// `path`: "" for the top level, "a.b" for member b of member a. False with
-// the reason in `error`.
-bool jsonTable(const JsonNode& root, const QString& path, CompactTable& table, QString& error);
+// Parses UTF-8 JSON and takes the rows from the array at `path` ("" for the
+// top level, "a.b" for member b of member a) while parsing, so the document
+// tree never holds them. False with the reason in `error`.
+bool readJsonTable(const QByteArray& utf8, const QString& path, CompactTable& table, QString& error);
 
 } // namespace sestava::data

@@ -201,6 +201,11 @@ void TestDataFiles::json_data()
                                                 << u""_s << QStringList{u"a"_s, u"b"_s, u"c"_s}
                                                 << QVariantList{12345678901234LL, -1500.0, qInf()} << 1;
     QTest::newRow("empty array") << "[]"_ba << u""_s << QStringList{} << QVariantList{} << 0;
+    QTest::newRow("the first member of the path's name counts")
+        << R"({"data": [], "data": [{"x": 1}]})"_ba << u"data"_s << QStringList{} << QVariantList{} << 0;
+    QTest::newRow("the same name deeper is another array")
+        << R"({"meta": {"data": [{"y": 2}]}, "data": [{"x": 1}, {"x": 2}]})"_ba << u"data"_s << QStringList{u"x"_s}
+        << QVariantList{1LL} << 2;
 }
 
 void TestDataFiles::json()
