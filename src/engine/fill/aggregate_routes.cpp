@@ -143,9 +143,11 @@ private:
 
     void notPrinted(const AggregateUse& use, const Scope& scope, int set)
     {
-        const QString printers = scope.owner
-                                     ? QStringLiteral("pásmo „%1“ ani žádné jeho detailní pásmo").arg(bandName(*scope.owner))
-                                     : QStringLiteral("žádné datové pásmo stránky „%1“").arg(scope.pageName);
+        QString printers = QStringLiteral("žádné datové pásmo stránky šablony");
+        if (scope.owner)
+            printers = QStringLiteral("pásmo „%1“ ani žádné jeho detailní pásmo").arg(bandName(*scope.owner));
+        else if (!scope.pageName.isEmpty())
+            printers = QStringLiteral("žádné datové pásmo stránky „%1“").arg(scope.pageName);
         report(use, QStringLiteral("%1 čte pole datové sady „%2“, kterou netiskne %3, takže nelze určit, přes "
                                    "které řádky počítat. Dejte výraz do pásma, pod nímž se tato datová sada "
                                    "tiskne, nebo opravte pole.")
