@@ -43,12 +43,33 @@ bool ScriptWatchdog::cancelRequested() const
     return cancel && cancel->load(std::memory_order_relaxed);
 }
 
-bool ScriptWatchdog::overMemoryLimit() const
+namespace {
+
+long long nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+bool ScriptWatchdog::overMemoryLimit()
 {
     const long long peak = peakResidentKb();
-    if (peak < 0)
-        return false;
-    return m_grownKb.load() + (peak - m_peakAtBeginKb.load()) > m_limitKb.load();
+    const long long now = nowNs();
+    long long scriptNs = m_scriptNs.load();
+    if (m_active.load())
+        scriptNs += std::max(0LL, now - m_callStartNs.load());
+    if (peak >= 0 && m_lastPeakKb >= 0 && now > m_lastNs && peak > m_lastPeakKb) {
+        const double share = std::clamp(double(scriptNs - m_lastScriptNs) / double(now - m_lastNs), 0.0, 1.0);
+        m_countedKb += static_cast<long long>(double(peak - m_lastPeakKb) * share);
+    }
+    m_lastPeakKb = peak;
+    m_lastNs = now;
+    m_lastScriptNs = scriptNs;
+    if (m_countedKb > m_limitKb.load())
+        m_overMemory.store(true);
+    return m_overMemory.load();
 }
 
 void ScriptWatchdog::interrupt(Interruption why)
@@ -65,12 +86,12 @@ void ScriptWatchdog::begin()
         return;
     if (!m_thread.joinable())
         m_thread = std::thread([this] { watch(); });
-    m_peakAtBeginKb.store(peakResidentKb());
+    m_callStartNs.store(nowNs());
     m_call.fetch_add(1);
     m_active.store(true);
-    if (cancelRequested()) {
+    if (cancelRequested() || m_overMemory.load()) {
         std::lock_guard lock(m_mutex);
-        interrupt(Interruption::Cancel);
+        interrupt(cancelRequested() ? Interruption::Cancel : Interruption::Memory);
     }
 }
 
@@ -81,13 +102,9 @@ Interruption ScriptWatchdog::end()
     std::lock_guard lock(m_mutex);
     if (--m_depth > 0)
         return m_reason;
+    m_scriptNs.fetch_add(std::max(0LL, nowNs() - m_callStartNs.load()));
     m_active.store(false);
-    const long long peak = peakResidentKb();
-    if (peak >= 0) {
-        m_grownKb.fetch_add(std::max(0LL, peak - m_peakAtBeginKb.load()));
-        m_peakAtBeginKb.store(peak);
-    }
-    if (m_reason == Interruption::None && m_grownKb.load() > m_limitKb.load())
+    if (m_reason == Interruption::None && m_overMemory.load())
         m_reason = Interruption::Memory;
     const Interruption why = m_reason;
     m_reason = Interruption::None;
@@ -108,6 +125,9 @@ void ScriptWatchdog::watch()
         m_wake.wait_for(lock, tick);
         if (m_stop)
             break;
+        // Memory is looked at between calls too, so that what grows there
+        // is seen as not the scripts'.
+        const bool overMemory = overMemoryLimit();
         if (!m_active.load()) {
             seenCall = 0;
             continue;
@@ -116,7 +136,7 @@ void ScriptWatchdog::watch()
             interrupt(Interruption::Cancel);
             continue;
         }
-        if (overMemoryLimit()) {
+        if (overMemory) {
             interrupt(Interruption::Memory);
             continue;
         }

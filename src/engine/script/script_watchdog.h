@@ -5,11 +5,13 @@
 // (QJSEngine::setInterrupted is meant to be called from another thread):
 // - the same call still runs after the timeout;
 // - the cancel flag (Ctrl+C, the preview's cancel) is set;
-// - the process's peak resident memory grew, while scripts ran, by more
-//   than the memory limit in all (growth outside script calls, such as
-//   pages and data, does not count).
-// Starting and ending a call costs two getrusage calls, a few atomic stores
-// and one uncontended lock, cheap enough for every row.
+// - the scripts' memory passed the limit. Each look the thread takes how
+//   much the process's peak resident memory grew since the last look and
+//   counts the share of it that matches the share of that time spent in
+//   script calls (all of it while a script runs on, none between calls),
+//   so pages and data filled between calls do not count.
+// Starting and ending a call costs two clock reads, a few atomic stores and
+// one uncontended lock, cheap enough for every row.
 
 #include <QJSEngine>
 
@@ -47,7 +49,8 @@ public:
 private:
     void watch();
     void interrupt(Interruption why); // with m_mutex held
-    bool overMemoryLimit() const;
+    // One look at the memory; true once the scripts' share passed the limit.
+    bool overMemoryLimit();
 
     QJSEngine& m_engine;
     std::atomic<int> m_timeoutMs{5000};
@@ -57,10 +60,16 @@ private:
     std::atomic<bool> m_active{false};
     int m_depth = 0; // calls nest when a handler's code runs an expression
 
-    // Peak resident memory gained during earlier calls, and the peak when
-    // the current call began (both in KiB).
-    std::atomic<long long> m_grownKb{0};
-    std::atomic<long long> m_peakAtBeginKb{0};
+    // Time spent in calls (ns, the current one up to m_callStartNs), and
+    // the memory counted against the scripts (KiB, the watchdog's own).
+    std::atomic<long long> m_scriptNs{0};
+    std::atomic<long long> m_callStartNs{0};
+    std::atomic<bool> m_overMemory{false};
+    // The watchdog thread's own: what it counted, and its last look.
+    long long m_countedKb = 0;
+    long long m_lastPeakKb = -1;
+    long long m_lastNs = 0;
+    long long m_lastScriptNs = 0;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
