@@ -8,7 +8,9 @@
 #include "model/report.h"
 #include "page/page_dump.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -104,6 +106,17 @@ std::vector<std::pair<int, QRectF>> boxes(const page::PreparedReport& out, const
     return found;
 }
 
+QByteArray pngBytes()
+{
+    QImage image(4, 150, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 bool warned(const Diagnostics& d, const QString& object)
 {
     for (const Diagnostic& item : d.items()) {
@@ -152,6 +165,12 @@ private slots:
             << texts.arg(QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("9"))
                    + QStringLiteral("<shape name=\"Znacka\" left=\"88\" width=\"2\" height=\"150\"/>")
             << QString() << QStringLiteral("Znacka");
+        QTest::newRow("picture taller than a page is clipped")
+            << texts.arg(QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("9"))
+                   + QStringLiteral("<picture name=\"Obrazek\" left=\"86\" width=\"4\" height=\"150\" sizing=\"Stretch\">"
+                                    "<embedded>%1</embedded></picture>")
+                         .arg(QString::fromLatin1(pngBytes().toBase64()))
+            << QString() << QStringLiteral("Obrazek");
         QTest::newRow("line taller than a page is clipped")
             << texts.arg(QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("9"))
                    + QStringLiteral("<text name=\"Velky\" left=\"86\" width=\"4\" height=\"11\" canGrow=\"true\" "
