@@ -79,6 +79,7 @@ std::unique_ptr<QSettings> TrepReport::settings() const
 bool TrepReport::LoadFromFile(const QString& FileName, bool ExceptionIfNotFound)
 {
     m_prepared.reset();
+    m_run.reset();
     m_loadDiagnostics.clear();
     const bool existed = run::loadTemplate(*m_report, FileName, m_loadDiagnostics);
     if (!existed) {
