@@ -202,7 +202,6 @@ QString SqlConnection::configure(QSqlDatabase& db)
     if (m_definition.port > 0)
         db.setPort(m_definition.port);
     db.setUserName(m_user);
-    db.setConnectOptions(connectOptions(m_definition.options, info.connectTimeout));
     m_passwordGiven = false;
     if (!m_user.isEmpty() && m_passwords) {
         if (std::optional<QString> password = m_passwords->password(m_definition)) {
@@ -210,6 +209,13 @@ QString SqlConnection::configure(QSqlDatabase& db)
             m_passwordGiven = true;
         }
     }
+    QString options = connectOptions(m_definition.options, info.connectTimeout);
+    // Without a password of the report's the client library would send one
+    // of its own sources (PGPASSWORD, a password file) to whatever server
+    // the template names. Last, so that the template's options cannot undo it.
+    if (m_definition.driver == Driver::PostgreSQL && !m_passwordGiven)
+        options += QStringLiteral(";password='';passfile=/dev/null");
+    db.setConnectOptions(options);
     return {};
 }
 

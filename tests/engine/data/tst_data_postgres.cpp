@@ -8,6 +8,8 @@
 #include "server_process.h"
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace sestava;
@@ -27,6 +29,7 @@ private slots:
     void loginFaults_data();
     void loginFaults();
     void connectionRefused();
+    void noPasswordFromTheClientsOwnSources();
 
 private:
     Connection* addServer(Report& report, int port) const;
@@ -191,6 +194,35 @@ void TestDataPostgres::connectionRefused()
     const Diagnostic refused = checkConnectionRefused(report, u"pg"_s, closedPort, m_server.password());
     const QString message = refused.message;
     QVERIFY(message.contains(u"Connection refused"_s));
+}
+
+// The client library would take a password the report was not given from
+// PGPASSWORD or a password file: a template naming its own server would
+// receive it. Only the password the report gives is sent.
+void TestDataPostgres::noPasswordFromTheClientsOwnSources()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString passfile = home.filePath(u"pgpass"_s);
+    QFile file(passfile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("*:*:*:*:" + m_server.password().toUtf8());
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qputenv("PGPASSWORD", m_server.password().toUtf8());
+    qputenv("PGPASSFILE", QFile::encodeName(passfile));
+    Report report;
+    addServer(report, m_server.port());
+    addQuery(report, u"Data"_s, u"pg"_s, u"SELECT 1"_s);
+    FakePasswords passwords(std::nullopt);
+    data::DataEnvironment environment(report, {}, &passwords);
+    Diagnostics diagnostics;
+    QVERIFY(environment.prepare(diagnostics));
+    const bool opened = environment.dataSet(u"Data"_s)->open({}, diagnostics);
+    qunsetenv("PGPASSWORD");
+    qunsetenv("PGPASSFILE");
+    QVERIFY2(!opened, "the login used a password the report did not give");
+    QVERIFY2(diagnostics.toString().contains(u"vyžaduje heslo"_s), qPrintable(diagnostics.toString()));
 }
 
 QTEST_GUILESS_MAIN(TestDataPostgres)
