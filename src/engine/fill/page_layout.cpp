@@ -95,19 +95,29 @@ void PageLayout::openPage(std::size_t reprints)
     m_page.items.reserve(m_itemsPerPage + m_itemsPerPage / 4 + 16);
     m_y = m_area.top();
     m_pageUsed = false;
-    if (m_firstPage && m_plan.title)
+    const Band* top = nullptr; // the lowest band at the top of the page
+    if (m_firstPage && m_plan.title) {
         m_y += putFixedWithChild(*m_plan.title);
+        top = m_plan.title->band;
+    }
     m_headerBegin = m_headerEnd = m_page.items.size();
     const BandPlan* header = m_plan.pageHeader;
     if (header && (!m_firstPage || header->band->printOnFirstPage)) {
         m_y += putFixedWithChild(*header);
         m_headerEnd = m_page.items.size();
+        top = header->band;
     }
     m_bottom = m_area.bottom();
     if (footerPrints(false))
         m_bottom -= m_plan.pageFooter->band->height;
     if (m_plan.columnFooter)
         m_bottom -= m_plan.columnFooter->band->height;
+    if (top && m_y > m_bottom + epsilon) {
+        // Bands at the top of a page are never cut.
+        warnOnce(*top, QStringLiteral("Pásmo „%1“ na začátku strany se s patičkami nevejde na stranu a přesahuje "
+                                      "přes patičku nebo spodní okraj strany. Zmenšete nadpis nebo záhlaví strany.")
+                           .arg(top->name()));
+    }
     m_columnTop = m_y;
     m_column = 0;
     openColumn(reprints);
@@ -270,6 +280,7 @@ void PageLayout::place(BandOutput& band)
     flushLabels();
     m_placedFirstPart = false;
     bool cut = false;
+    bool triedNextColumn = false;
     // The whole band goes to the next column or page; what it shows of the
     // page number is filled again for there.
     const auto moveOn = [&] {
@@ -285,6 +296,12 @@ void PageLayout::place(BandOutput& band)
             return;
         }
         if (m_columnUsed && band.height <= emptyColumnHeight() + epsilon) {
+            moveOn();
+            continue;
+        }
+        if (room <= epsilon && !m_columnUsed && !triedNextColumn) {
+            // The bands at the top may take less room there (a report title).
+            triedNextColumn = true;
             moveOn();
             continue;
         }

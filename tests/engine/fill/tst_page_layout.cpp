@@ -264,15 +264,29 @@ private slots:
         QVERIFY2(warned(f.diagnostics, QStringLiteral("Obri")), qPrintable(f.diagnostics.toString()));
     }
 
-    // Labels are never cut: one taller than a page says so.
-    void labelTallerThanAPageWarns()
+    // Labels and the bands at the top of a page are never cut: one taller
+    // than a page says so.
+    void uncutBandTallerThanAPageWarns_data()
     {
+        QTest::addColumn<QString>("band");
+        QTest::newRow("label") << QStringLiteral(
+            "<band name=\"Velky\" type=\"MasterData\" height=\"90\" columns=\"2\" rowCount=\"3\"/>");
+        QTest::newRow("report title") << QStringLiteral(
+            "<band name=\"Velky\" type=\"ReportTitle\" height=\"68\"/>"
+            "<band name=\"Radek\" type=\"MasterData\" height=\"5\"><text name=\"R\" width=\"90\"><content>řádek</content></text></band>");
+        QTest::newRow("page header") << QStringLiteral("<band name=\"Velky\" type=\"PageHeader\" height=\"90\"/>");
+    }
+    void uncutBandTallerThanAPageWarns()
+    {
+        QFETCH(QString, band);
         Filled f;
-        fill(pageTemplate(QStringLiteral("<band name=\"Stitek\" type=\"MasterData\" height=\"90\" columns=\"2\" "
-                                         "rowCount=\"3\"/>")),
-             f);
+        fill(pageTemplate(band), f);
         QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
-        QVERIFY2(warned(f.diagnostics, QStringLiteral("Stitek")), qPrintable(f.diagnostics.toString()));
+        QVERIFY2(warned(f.diagnostics, QStringLiteral("Velky")), qPrintable(f.diagnostics.toString()));
+        // What follows goes where there is room for it.
+        QCOMPARE(f.diagnostics.items().size(), std::size_t(1));
+        for (const auto& [page, box] : boxes<page::TextItem>(f.out, QStringLiteral("R")))
+            QVERIFY2(page == 1 && box.bottom() <= bodyBottom, qPrintable(f.dump()));
     }
 
     // Nested groups of 5 mm bands, 13 to a page: the second outer group
