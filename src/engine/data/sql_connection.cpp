@@ -211,10 +211,14 @@ QString SqlConnection::configure(QSqlDatabase& db)
     }
     QString options = connectOptions(m_definition.options, info.connectTimeout);
     // Without a password of the report's the client library would send one
-    // of its own sources (PGPASSWORD, a password file) to whatever server
-    // the template names. Last, so that the template's options cannot undo it.
+    // of its own sources (PGPASSWORD, MYSQL_PWD, a password file) to whatever
+    // server the template names. Last, so that the template's options cannot
+    // undo it.
     if (m_definition.driver == Driver::PostgreSQL && !m_passwordGiven)
         options += QStringLiteral(";password='';passfile=/dev/null");
+    // The MySQL client takes MYSQL_PWD only for a missing password, not an empty one.
+    if (m_definition.driver == Driver::MySQL && !m_passwordGiven)
+        db.setPassword(QStringLiteral(""));
     db.setConnectOptions(options);
     return {};
 }

@@ -9,6 +9,7 @@
 #include "server_process.h"
 
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,6 +46,8 @@ private slots:
     void loginFaults_data();
     void loginFaults();
     void connectionRefused();
+    void noPasswordFromTheClientsOwnSources_data();
+    void noPasswordFromTheClientsOwnSources();
 
 private:
     Connection* addServer(Report& report, int port) const;
@@ -221,6 +224,47 @@ void TestDataMysql::connectionRefused()
     Report report;
     addServer(report, closedPort);
     QCOMPARE(checkConnectionRefused(report, u"my"_s, closedPort, m_server.password()).object, u"Data"_s);
+}
+
+// The client library would take a password the report was not given from
+// MYSQL_PWD or an option file the template names: a template naming its
+// own server would receive it. Only the password the report gives is sent.
+void TestDataMysql::noPasswordFromTheClientsOwnSources_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("MYSQL_PWD") << u"environment"_s;
+    QTest::newRow("option file the template names") << u"options"_s;
+    QTest::newRow("option file at home") << u"home"_s;
+}
+
+void TestDataMysql::noPasswordFromTheClientsOwnSources()
+{
+    QFETCH(QString, source);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString optionFile = home.filePath(u".my.cnf"_s);
+    QFile file(optionFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[client]\npassword=" + m_server.password().toUtf8() + "\n");
+    file.close();
+    const QByteArray oldHome = qgetenv("HOME");
+    if (source == u"environment")
+        qputenv("MYSQL_PWD", m_server.password().toUtf8());
+    if (source == u"home")
+        qputenv("HOME", QFile::encodeName(home.path()));
+    Report report;
+    Connection* connection = addServer(report, m_server.port());
+    if (source == u"options")
+        connection->options = u"MYSQL_OPT_READ_DEFAULT_FILE=%1;MYSQL_OPT_READ_DEFAULT_GROUP=client"_s.arg(optionFile);
+    addQuery(report, u"Data"_s, u"my"_s, u"SELECT 1"_s);
+    FakePasswords passwords(std::nullopt);
+    data::DataEnvironment environment(report, {}, &passwords);
+    Diagnostics diagnostics;
+    QVERIFY(environment.prepare(diagnostics));
+    const bool opened = environment.dataSet(u"Data"_s)->open({}, diagnostics);
+    qunsetenv("MYSQL_PWD");
+    qputenv("HOME", oldHome);
+    QVERIFY2(!opened, "the login used a password the report did not give");
 }
 
 class TestDataOdbc : public QObject {
