@@ -3,10 +3,8 @@
 #include <hb-ot.h>
 #include <hb.h>
 
-#include <QReadLocker>
-#include <QWriteLocker>
-
 #include <algorithm>
+#include <mutex>
 
 namespace sestava::text {
 
@@ -133,13 +131,13 @@ GlyphInfo FontFace::lookUp(char32_t codePoint) const
     if (!m_font)
         return missingGlyph;
     {
-        QReadLocker lock(&m_lock);
+        const std::shared_lock lock(m_lock);
         auto it = m_glyphs.find(codePoint);
         if (it != m_glyphs.end())
             return it->second;
     }
     const GlyphInfo info = readGlyph(codePoint);
-    QWriteLocker lock(&m_lock);
+    const std::unique_lock lock(m_lock);
     m_glyphs.emplace(codePoint, info);
     return info;
 }

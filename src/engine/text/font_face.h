@@ -10,11 +10,11 @@
 
 #include <QByteArray>
 #include <QRawFont>
-#include <QReadWriteLock>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <shared_mutex>
 #include <unordered_map>
 
 struct hb_blob_t;
@@ -85,7 +85,8 @@ private:
     // on first use.
     static constexpr char32_t latinEnd = 0x250;
     std::array<GlyphInfo, latinEnd> m_latin{};
-    mutable QReadWriteLock m_lock;
+    // A standard lock: ThreadSanitizer sees it, not Qt's own (Qt is not built with it).
+    mutable std::shared_mutex m_lock;
     mutable std::unordered_map<char32_t, GlyphInfo> m_glyphs;
 };
 
