@@ -172,8 +172,11 @@ ExprId ScriptEngine::Impl::compileAt(const QString& source, Position origin, boo
         for (size_t i = 0; i < rewritten.arguments.size(); ++i)
             parameters << argumentName(int(i));
         // The expression starts on line 1 of the program; the wrapper is line 0.
+        // QJSValue::call returns a thrown text or number as if it were the
+        // value: the wrapper turns whatever is thrown into an Error.
         const QString program = QStringLiteral("(function(") + parameters.join(u',')
-                                + QStringLiteral(") { return (\n") + rewritten.body + QStringLiteral("\n); })");
+                                + QStringLiteral(") { try { return (\n") + rewritten.body
+                                + QStringLiteral("\n); } catch (e) { throw e instanceof Error ? e : new Error(String(e)); } })");
         QJSValue function;
         bool compiled = false;
         int errorLine = 0;

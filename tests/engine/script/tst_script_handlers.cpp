@@ -117,6 +117,8 @@ private slots:
                                                << QStringLiteral("42");
         QTest::newRow("text while loading") << QStringLiteral("var a = 1;\nthrow 'chybí tiskárna';") << true
                                             << QStringLiteral("chybí tiskárna");
+        QTest::newRow("text from an expression") << QStringLiteral("function cena() { throw 'bez ceny'; }") << false
+                                                 << QStringLiteral("bez ceny");
     }
 
     void anyThrownValueFails()
@@ -126,7 +128,9 @@ private slots:
         QFETCH(QString, says);
         Fixture f;
         QCOMPARE(f.engine.loadScript(script, f.diagnostics), !atLoad);
-        if (!atLoad)
+        if (script.contains(QStringLiteral("cena")))
+            QVERIFY(!f.run(QStringLiteral("cena() + 1")).isValid());
+        else if (!atLoad)
             QVERIFY(!f.engine.callHandler(QStringLiteral("PoTisku"), QStringLiteral("Detail1")));
         QCOMPARE(f.diagnostics.items().size(), size_t(1));
         QVERIFY2(f.diagnostics.items().front().message.contains(says), qPrintable(f.diagnostics.toString()));
