@@ -20,6 +20,26 @@ bool sameFault(const Diagnostic& a, const Diagnostic& b)
         && a.object == b.object && a.line == b.line && a.column == b.column;
 }
 
+// Whether `found` (from the compile or the fill) repeats `checked` (from the
+// check): an error about the same item, or a warning about the same item
+// that names the same thing besides it (the style „Zadny“).
+bool restates(const Diagnostic& found, const Diagnostic& checked)
+{
+    if (found.severity != checked.severity || found.object.isEmpty() || found.object != checked.object)
+        return false;
+    if (found.severity == Severity::Error)
+        return true;
+    for (qsizetype open = found.message.indexOf(u'„'); open >= 0; open = found.message.indexOf(u'„', open + 1)) {
+        const qsizetype close = found.message.indexOf(u'“', open);
+        if (close < 0)
+            break;
+        const QString quoted = found.message.mid(open, close - open + 1);
+        if (quoted != u'„' + found.object + u'“' && checked.message.contains(quoted))
+            return true;
+    }
+    return false;
+}
+
 // The template item a diagnostic names ("Text1" or "Text1.text"), or nullptr.
 const ReportItem* namedItem(const Report& report, const QString& object)
 {
@@ -60,9 +80,7 @@ ReportRun::ReportRun(const Report& report, const Diagnostics& loaded)
     Diagnostics found;
     io::validateReport(*m_copy, found);
     addPlaced(found);
-    for (const Diagnostic& d : found.items())
-        if (!d.object.isEmpty())
-            m_checked.emplace_back(d.severity, d.object);
+    m_checked = found;
     m_runnable = !m_diagnostics.hasErrors();
     // The fill's thread takes the copy over (objects without a thread can
     // be taken by any).
@@ -108,7 +126,8 @@ void ReportRun::addPlaced(const Diagnostics& found)
             d.line = item ? item->sourcePosition().line : 0;
             d.column = item ? item->sourcePosition().column : 0;
         }
-        if (std::find(m_checked.begin(), m_checked.end(), std::pair(d.severity, d.object)) != m_checked.end())
+        const auto& checked = m_checked.items();
+        if (std::any_of(checked.begin(), checked.end(), [&](const Diagnostic& c) { return restates(d, c); }))
             continue;
         const auto& items = m_diagnostics.items();
         if (std::none_of(items.begin(), items.end(), [&](const Diagnostic& e) { return sameFault(e, d); }))

@@ -11,11 +11,7 @@
 #include "fill/report_filler.h"
 #include "model/diagnostics.h"
 
-#include <QString>
-
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace sestava {
 class Report;
@@ -58,10 +54,10 @@ private:
 
     std::unique_ptr<Report> m_copy;
     Diagnostics m_diagnostics;
-    // What the check found, by item: the compile and the fill find some of
-    // the same faults again (a band's unknown data set, a group without a
-    // condition, an unknown style), and the check's message is the one kept.
-    std::vector<std::pair<Severity, QString>> m_checked;
+    // What the check found: the compile and the fill find some of the same
+    // faults again (a band's unknown data set, a group without a condition,
+    // an unknown style), and the check's message is the one kept.
+    Diagnostics m_checked;
     bool m_runnable = false;
 };
 
