@@ -1,4 +1,4 @@
-// sestava export: the finished report into a file (PDF), written atomically.
+// sestava export: the finished report into a file (PDF), written whole or not at all.
 
 #include "cli/command_spec.h"
 #include "cli/commands.h"
@@ -9,12 +9,13 @@
 #include "cli/report_run.h"
 #include "cli/run_clock.h"
 #include "export/pdf/pdf_writer.h"
+#include "output/output_file.h"
 #include "page/prepared_report.h"
+#include "run/report_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace sestava::cli {
 
@@ -50,8 +51,9 @@ struct Timings {
 };
 
 // Writes the PDF to `device` and returns the exit code; a failure or an
-// interrupt is printed.
-int writeReport(const page::PreparedReport& prepared, QIODevice& device, const QString& shownName)
+// interrupt is printed. `output` (may be null) tells why a write failed.
+int writeReport(const page::PreparedReport& prepared, QIODevice& device, const QString& shownName,
+                const output::OutputFile* output = nullptr)
 {
     ProgressLine progress;
     QString error;
@@ -65,7 +67,8 @@ int writeReport(const page::PreparedReport& prepared, QIODevice& device, const Q
         return ExitInterrupted;
     }
     if (!written) {
-        printError(u"Nelze zapsat „"_s + shownName + u"“: "_s + error);
+        const QString why = output && !output->writeError().isEmpty() ? output->writeError() : error;
+        printError(u"Nelze zapsat „"_s + shownName + u"“: "_s + why);
         return ExitOutput;
     }
     return ExitOk;
@@ -81,19 +84,14 @@ int writeToStdout(const page::PreparedReport& prepared)
     return writeReport(prepared, out, u"standardní výstup"_s);
 }
 
-int writeToFile(const page::PreparedReport& prepared, const QString& path)
+int writeToFile(const page::PreparedReport& prepared, output::OutputFile& out, const QString& path)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        printError(u"Nelze vytvořit soubor „"_s + QDir::toNativeSeparators(path) + u"“ ("_s + out.errorString()
-                   + u"). Zkontrolujte, že složka existuje a lze do ní zapisovat."_s);
-        return ExitOutput;
-    }
-    if (const int code = writeReport(prepared, out, QDir::toNativeSeparators(path)))
-        return code; // QSaveFile drops the temporary file
-    if (!out.commit()) {
-        printError(u"Soubor „"_s + QDir::toNativeSeparators(path) + u"“ se nepodařilo dokončit ("_s + out.errorString()
-                   + u"). Zkontrolujte volné místo na disku."_s);
+    // On any failure the output's destructor drops the unfinished file.
+    if (const int code = writeReport(prepared, out.device(), QDir::toNativeSeparators(path), &out))
+        return code;
+    QString error;
+    if (!out.commit(&error)) {
+        printError(u"Soubor „"_s + QDir::toNativeSeparators(path) + u"“ se nepodařilo dokončit: "_s + error);
         return ExitOutput;
     }
     return ExitOk;
@@ -127,12 +125,24 @@ int runExport(const QStringList& arguments)
     if (output == u"-" && stdoutIsTerminal())
         return usageError(spec.name, u"PDF nelze vypsat na terminál: přesměrujte výstup (> soubor.pdf), "
                                      "nebo zadejte soubor volbou -o."_s);
-    if (output != u"-" && QFileInfo(output).absoluteFilePath() == QFileInfo(command.templatePath()).absoluteFilePath())
-        return usageError(spec.name, u"Výstup „"_s + output + u"“ je sama šablona; zvolte jiný soubor."_s);
 
     ReportRun run;
     if (const int code = run.load(command.templatePath(), command.parameters()))
         return code;
+    // Opened before the fill: a wrong output should not cost a long fill.
+    output::OutputFile file(output);
+    if (output != u"-") {
+        QStringList values;
+        for (const auto& [name, value] : command.parameters())
+            values << value;
+        QString error;
+        if (!file.open(run::filesReportReads(run.report(), command.templatePath(), values), &error)) {
+            if (file.refusedAsInput())
+                return usageError(spec.name, error);
+            printError(u"Nelze vytvořit soubor „"_s + QDir::toNativeSeparators(output) + u"“: "_s + error);
+            return ExitOutput;
+        }
+    }
     // The file cache keeps memory bounded however long the report is.
     page::PreparedReport prepared(page::PageStore::Mode::FileCache);
     Timings timings;
@@ -140,7 +150,7 @@ int runExport(const QStringList& arguments)
         return code;
     timings.filledMs = runClockMs();
 
-    const int code = output == u"-" ? writeToStdout(prepared) : writeToFile(prepared, output);
+    const int code = output == u"-" ? writeToStdout(prepared) : writeToFile(prepared, file, output);
     timings.writtenMs = runClockMs();
     if (code == ExitOk && command.isSet(u"stats"_s))
         printStats(timings, prepared.totalPages());

@@ -57,7 +57,7 @@ private slots:
         QVERIFY(QFile::copy(demoTemplate(), copy));
         const CliResult r = runSestava({u"export"_s, u"zakaznici.sestava"_s, u"-o"_s, copy}, folder.path());
         QCOMPARE(r.exitCode, 2);
-        QVERIFY2(r.err.contains(u"je sama šablona"_s), qPrintable(r.err));
+        QVERIFY2(r.err.contains(u"ze kterého sestava čte"_s), qPrintable(r.err));
         QFile original(demoTemplate()), kept(copy);
         QVERIFY(original.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), original.readAll());

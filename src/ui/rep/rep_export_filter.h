@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -36,10 +37,13 @@ public:
     // Asks for the format's options where it has any (true: go on) and keeps
     // them in the store as the last used ones.
     virtual bool editOptions(QWidget* parent, QSettings& settings) = 0;
-    // Writes the whole report to `path` atomically; false with a Czech
-    // message in `error`.
+    // Writes the whole report to `path` atomically, never over one of
+    // `readFiles`; false with a Czech message in `error`.
     virtual bool exportToFile(const page::PreparedReport& report, const QString& path, QString* error,
                               QWidget* progressParent) = 0;
+
+    // The template and the files its report reads: no export may replace them.
+    QStringList readFiles;
 
     // Every export component alive, in creation order.
     static std::vector<TrepExportFilter*> registered();

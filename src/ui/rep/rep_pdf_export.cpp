@@ -1,6 +1,7 @@
 #include "rep/rep_pdf_export.h"
 
 #include "export/pdf/pdf_writer.h"
+#include "output/output_file.h"
 #include "rep/export_progress.h"
 
 #include <QCheckBox>
@@ -8,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QSpinBox>
 
 using namespace Qt::StringLiterals;
@@ -98,19 +98,16 @@ PdfOptions TrepPDFExport::options(const page::PreparedReport& report) const
 bool TrepPDFExport::exportToFile(const page::PreparedReport& report, const QString& path, QString* error,
                                  QWidget* progressParent)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = u"Soubor %1 nelze zapsat: %2"_s.arg(path, file.errorString());
+    output::OutputFile file(path);
+    if (!file.open(readFiles, error))
         return false;
-    }
     ExportProgress progress(ShowProgress ? progressParent : nullptr, u"Export do PDF"_s);
-    if (!writePdf(report, file, options(report), error, progress.callback()))
-        return false; // the save file is discarded: no half-written PDF is left
-    if (!file.commit()) {
-        *error = u"Soubor %1 nelze uložit: %2"_s.arg(path, file.errorString());
-        return false;
+    if (!writePdf(report, file.device(), options(report), error, progress.callback())) {
+        if (!file.writeError().isEmpty())
+            *error = file.writeError();
+        return false; // the output drops the unfinished file: no half-written PDF is left
     }
-    return true;
+    return file.commit(error);
 }
 
 } // namespace sestava::rep

@@ -4,6 +4,7 @@
 #include "print/print_dialog.h"
 #include "rep/rep_export_filter.h"
 #include "rep/rep_report.h"
+#include "run/report_files.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -82,6 +83,7 @@ void RepPreviewHost::exportWith(QWidget* parent, page::PreparedReport& prepared,
     settings->setValue(lastFolderKey, QFileInfo(path).absolutePath());
 
     QString error;
+    filter.readFiles = run::filesReportReads(m_report.report(), m_report.report().fileName());
     if (!filter.exportToFile(prepared, path, &error, parent))
         QMessageBox::critical(parent, u"Export se nezdařil"_s, error);
 }
