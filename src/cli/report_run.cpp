@@ -94,16 +94,16 @@ int ReportRun::fill(page::PreparedReport& out, double* firstPageMs)
         printError(u"Přerušeno, nic se neuložilo."_s);
         return ExitInterrupted;
     }
+    // Pages kept in a file cache may have failed to reach it; the fill stops there.
+    if (const QString cacheError = out.pages().errorString(); !cacheError.isEmpty()) {
+        printError(cacheError);
+        return ExitOutput;
+    }
     if (const int code = exitCode())
         return code;
     if (!filled) {
         printError(u"Sestavu se nepodařilo připravit."_s);
         return ExitTemplate;
-    }
-    // Pages kept in a file cache may have failed to reach it.
-    if (const QString cacheError = out.pages().errorString(); !cacheError.isEmpty()) {
-        printError(cacheError);
-        return ExitOutput;
     }
     return ExitOk;
 }

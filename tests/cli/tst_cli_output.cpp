@@ -171,6 +171,23 @@ private slots:
         QVERIFY2(r.err.contains(u"ze kterého sestava čte"_s), qPrintable(r.err));
         QCOMPARE(contents(folder.filePath(kept)), before);
     }
+
+    // The page cache on a full disk: the fill stops there, and says where space is missing.
+    void pageCacheOnFullDisk()
+    {
+        sestava::testing::SmallDisk disk(256);
+        if (!disk.skipReason().isEmpty())
+            QSKIP(qPrintable(disk.skipReason()));
+        QTemporaryDir folder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"TMPDIR"_s, disk.path());
+        const CliResult r = runSestava({u"export"_s, QStringLiteral(SESTAVA_TEST_DATA) + u"/endless.sestava"_s,
+                                        u"-o"_s, folder.filePath(u"nekonecna.pdf"_s)},
+                                       {}, env);
+        QCOMPARE(r.exitCode, 5);
+        QVERIFY2(r.err.contains(u"není místo"_s) && r.err.contains(disk.path()), qPrintable(r.err));
+        QVERIFY(allEntries(folder.path()).isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliOutput)

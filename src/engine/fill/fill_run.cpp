@@ -18,8 +18,8 @@ void FillRun::callHandler(const QString& function, const ReportItem& sender)
 void FillRun::deliver(page::PreparedPage&& page)
 {
     const bool provisional = !lastPass && !staleMoves.empty();
-    if (pagesDone >= pagesDelivered && !provisional)
-        sink.add(std::move(page));
+    if (pagesDone >= pagesDelivered && !provisional && !sink.add(std::move(page)))
+        failed = true;
     ++pagesDone;
 }
 

@@ -22,7 +22,9 @@ class ReportItem;
 class PageSink {
 public:
     virtual ~PageSink() = default;
-    virtual void add(page::PreparedPage&& page) = 0;
+    // False when the page could not be kept (a full disk under the page
+    // cache): the fill stops there.
+    virtual bool add(page::PreparedPage&& page) = 0;
 };
 
 struct OutlineRecord {

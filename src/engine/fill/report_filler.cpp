@@ -22,11 +22,12 @@ namespace {
 class StoreSink : public PageSink {
 public:
     StoreSink(page::PreparedReport& out, const FillOptions& options) : m_out(out), m_options(options) {}
-    void add(page::PreparedPage&& page) override
+    bool add(page::PreparedPage&& page) override
     {
         m_out.pages().append(std::move(page));
         if (m_options.progress)
             m_options.progress(m_out.pages().count());
+        return m_out.pages().errorString().isEmpty();
     }
 
 private:
@@ -37,7 +38,7 @@ private:
 // The counting pass and `sestava check` keep no page.
 class DiscardSink : public PageSink {
 public:
-    void add(page::PreparedPage&&) override {}
+    bool add(page::PreparedPage&&) override { return true; }
 };
 
 QString templateFolderOf(const Report& report, const FillOptions& options)

@@ -1,13 +1,17 @@
 #include "page/page_store.h"
 
+#include "output/write_error.h"
 #include "page/page_codec.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace sestava::page {
 
@@ -67,9 +71,17 @@ struct PageStore::Impl {
             return {};
         // Flushed at once, so a full disk shows at the page that hit it.
         if (!file->seek(fileEnd) || file->write(bytes) != bytes.size() || !file->flush()) {
-            error = QStringLiteral("Zápis stránek sestavy do dočasného souboru %1 selhal (%2). "
-                                   "Uvolněte místo na disku a sestavu připravte znovu.")
-                        .arg(QDir::toNativeSeparators(file->fileName()), file->errorString());
+            // Qt reports a write cut short by a full disk as an unknown error:
+            // the disk itself tells.
+            const QString folder = QFileInfo(file->fileName()).absolutePath();
+            if (file->error() == QFileDevice::ResourceError || QStorageInfo(folder).bytesAvailable() < bytes.size())
+                error = QStringLiteral("Stránky sestavy se nevešly do dočasného souboru. %1 Pak sestavu připravte "
+                                       "znovu; jinou složku zvolí proměnná TMPDIR.")
+                            .arg(output::writeErrorText(ENOSPC, folder));
+            else
+                error = QStringLiteral("Zápis stránek sestavy do dočasného souboru %1 selhal (%2). "
+                                       "Uvolněte místo na disku a sestavu připravte znovu.")
+                            .arg(QDir::toNativeSeparators(file->fileName()), file->errorString());
             return {};
         }
         const Slot slot{fileEnd, bytes.size()};

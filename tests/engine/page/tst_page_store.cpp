@@ -5,6 +5,7 @@
 #include "page/page_codec.h"
 #include "page/page_store.h"
 #include "sample_pages.h"
+#include "small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,6 +162,23 @@ private slots:
         // The window still holds the latest pages; older ones are lost.
         QVERIFY(!store.page(0));
         QVERIFY(store.page(4));
+    }
+
+    // A full disk is named as such, with the folder where space is missing.
+    void fullDisk()
+    {
+        sestava::testing::SmallDisk disk(64);
+        if (!disk.skipReason().isEmpty())
+            QSKIP(qPrintable(disk.skipReason()));
+        TempPathOverride tmp(disk.path());
+        PageStore store(PageStore::Mode::FileCache, 2);
+        for (int i = 0; i < 5000 && store.errorString().isEmpty(); ++i)
+            store.append(testing::samplePage(i));
+        const QString error = store.errorString();
+        QVERIFY2(error.contains(QStringLiteral("není místo")), qPrintable(error));
+        QVERIFY2(error.contains(disk.path()), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("Neznámá")) && !error.contains(QStringLiteral("Unknown")),
+                 qPrintable(error));
     }
 
     void damagedCacheFile_data()
