@@ -26,10 +26,11 @@ int runDump(const QStringList& arguments)
     ReportRun run;
     if (const int code = run.load(command.templatePath(), command.parameters()))
         return code;
-    page::PreparedReport prepared;
+    // Page by page from the file cache, as export does: memory stays bounded.
+    page::PreparedReport prepared(page::PageStore::Mode::FileCache);
     if (const int code = run.fill(prepared))
         return code;
-    if (!writeStdout(page::dumpPreparedReport(prepared).toUtf8())) {
+    if (!page::dumpPreparedReport(prepared, [](const QString& page) { return writeStdout(page.toUtf8()); })) {
         printError(u"Nelze psát na standardní výstup."_s);
         return ExitOutput;
     }

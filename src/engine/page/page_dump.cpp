@@ -118,16 +118,25 @@ QString dumpPage(const PreparedPage& page, int pageNumber, int totalPages)
 
 QString dumpPreparedReport(const PreparedReport& report)
 {
+    QString out;
+    dumpPreparedReport(report, [&out](const QString& page) {
+        out += page;
+        return true;
+    });
+    return out;
+}
+
+bool dumpPreparedReport(const PreparedReport& report, const std::function<bool(const QString&)>& write)
+{
     const PageStore& store = report.pages();
     const int total = report.totalPages();
-    QString out;
     for (int i = 0; i < store.count(); ++i) {
-        if (auto page = store.page(i))
-            out += dumpPage(*page, i + 1, total);
-        else
-            out += QStringLiteral("page ") + QString::number(i + 1) + QStringLiteral(" unreadable\n");
+        const auto page = store.page(i);
+        if (!write(page ? dumpPage(*page, i + 1, total)
+                        : QStringLiteral("page ") + QString::number(i + 1) + QStringLiteral(" unreadable\n")))
+            return false;
     }
-    return out;
+    return true;
 }
 
 } // namespace sestava::page

@@ -27,9 +27,14 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace sestava::page {
 
 QString dumpPreparedReport(const PreparedReport& report);
+// The same dump page by page into `write`, so that a long report is never
+// held whole in memory; stops and returns false when `write` does.
+bool dumpPreparedReport(const PreparedReport& report, const std::function<bool(const QString&)>& write);
 // One page, numbered `pageNumber` (from 1), with `totalPages` for deferred text.
 QString dumpPage(const PreparedPage& page, int pageNumber, int totalPages);
 
