@@ -83,6 +83,8 @@ private slots:
     void catalogueChangedAfterStart_data();
     void catalogueChangedAfterStart();
     void sameItemTwicePreparesAnew();
+    void demoReportsOneAfterAnother_data();
+    void demoReportsOneAfterAnother();
     void faultyTemplateIsReportedAndNotRun();
     void unreadableCatalogueAtStart();
     void catalogueUnreadableAtRequest_data();
@@ -322,6 +324,35 @@ void TestMainWindow::sameItemTwicePreparesAnew()
     QVERIFY(first.prepared != second.prepared);
     QVERIFY(!first.dump.contains(u"Žofie Nová"_s));
     QVERIFY2(second.dump.contains(u"\"Žofie Nová\""_s), qPrintable(second.dump));
+}
+
+void TestMainWindow::demoReportsOneAfterAnother_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::newRow("Faktura") << 1;
+    QTest::newRow("Adresní štítky") << 2;
+    QTest::newRow("Dlouhý text") << 3;
+}
+
+// Each preview prepares its report on a thread of its own; the one after
+// it, "Zákazníci podle měst", prints glyphs ("–") the first did not.
+void TestMainWindow::demoReportsOneAfterAnother()
+{
+    QFETCH(int, first);
+    TForm1 form(QStringLiteral(SESTAVA_SOURCE_DIR "/examples/"));
+    const PreviewCatcher previews(form);
+    const ModalWatcher watcher;
+
+    printItem(form, first)->trigger();
+    runHandlers(form);
+    QTRY_COMPARE(previews.shown().size(), 1);
+    printItem(form, 0)->trigger();
+    runHandlers(form);
+    QTRY_COMPARE(previews.shown().size(), 2);
+
+    QVERIFY(watcher.messages().isEmpty());
+    QCOMPARE(previews.shown()[1].title, u"Náhled – Zákazníci podle měst"_s);
+    QVERIFY2(previews.shown()[1].dump.contains(u'–'), qPrintable(previews.shown()[1].dump.left(2000)));
 }
 
 void TestMainWindow::faultyTemplateIsReportedAndNotRun()
