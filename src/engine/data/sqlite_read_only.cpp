@@ -31,8 +31,11 @@ int decide(int action, const char* first, const char* second)
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     case SQLITE_FUNCTION:
-        // `second` is the function's name.
-        return second && sqlite3_stricmp(second, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+        // `second` is the function's name. load_extension() runs foreign
+        // code; fts3_tokenizer() takes a raw pointer and gives one away.
+        return second && (sqlite3_stricmp(second, "load_extension") == 0 || sqlite3_stricmp(second, "fts3_tokenizer") == 0)
+                   ? SQLITE_DENY
+                   : SQLITE_OK;
     case SQLITE_PRAGMA:
         // `first` is the pragma, `second` its value or argument (NULL for none).
         return !second || (first && isReadingPragmaWithArgument(first)) ? SQLITE_OK : SQLITE_DENY;

@@ -2,9 +2,10 @@
 // Opening SQLite read-only does not stop a statement from writing elsewhere:
 // VACUUM INTO '/any/path' writes a copy of the database wherever the process
 // may write, ATTACH opens or creates other files, load_extension() runs
-// foreign code. An authorizer lets through only what reading needs: SELECT
-// with its reads and functions (also in recursive WITH), and pragmas that
-// only read (without a value, or the schema lists such as table_info).
+// foreign code, fts3_tokenizer() gives away and takes raw pointers. An
+// authorizer lets through only what reading needs: SELECT with its reads and
+// functions (also in recursive WITH), and pragmas that only read (without a
+// value, or the schema lists such as table_info).
 // Everything else fails when the statement is prepared.
 
 #include <QSqlDatabase>

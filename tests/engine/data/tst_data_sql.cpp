@@ -231,6 +231,7 @@ void TestDataSql::connectionOnlyReads_data()
     QTest::newRow("pragma that writes") << u"PRAGMA user_version = 7"_s << QString();
     QTest::newRow("pragma that switches the journal") << u"PRAGMA journal_mode = DELETE"_s << QString();
     QTest::newRow("extension") << u"SELECT load_extension('%1')"_s << u"rozsireni.so"_s;
+    QTest::newRow("tokenizer pointer") << u"SELECT fts3_tokenizer('simple')"_s << QString();
 }
 
 void TestDataSql::connectionOnlyReads()
