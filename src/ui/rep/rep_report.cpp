@@ -170,8 +170,6 @@ void TrepReport::ShowReport(bool ClearLastReport)
     settings.thumbnailsVisible = PreviewOptions.ThumbnailsVisible;
     settings.title = m_report->name().isEmpty() ? QFileInfo(FileName()).completeBaseName() : m_report->name();
     settings.fileBaseName = QFileInfo(FileName()).completeBaseName();
-    if (m_loadDiagnostics.hasErrors())
-        settings.unfinished = u"Šablona sestavy obsahuje chyby, stránky ukazují jen to, co se z ní načetlo."_s;
 
     preview::PreviewWindow window(host, settings, QApplication::activeWindow());
     preview::ReportPreparation preparation;
