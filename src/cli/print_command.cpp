@@ -12,6 +12,7 @@
 #include "cli/report_run.h"
 #include "export/print/print_pages.h"
 #include "page/prepared_report.h"
+#include "run/report_files.h"
 
 #include <optional>
 
@@ -138,7 +139,11 @@ int runPrint(const QStringList& arguments)
     // The printer is settled before the data is read: a wrong name should
     // not cost a long fill.
     PrintTarget target;
-    if (const int code = target.open(command.value(u"printer"_s), report.printerName))
+    QStringList values;
+    for (const auto& [name, value] : command.parameters())
+        values << value;
+    if (const int code = target.open(command.value(u"printer"_s), report.printerName,
+                                     run::filesReportReads(report, command.templatePath(), values)))
         return code;
 
     page::PreparedReport prepared(page::PageStore::Mode::FileCache);

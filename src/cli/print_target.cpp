@@ -1,14 +1,17 @@
 #include "cli/print_target.h"
 
+#include "cli/command_spec.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "export/print/printed_pdf.h"
+#include "output/write_error.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QStorageInfo>
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 
 namespace sestava::cli {
 
@@ -41,10 +44,10 @@ bool PrintTarget::isPdfFile(const QString& printer)
     return printer.endsWith(u".pdf"_s, Qt::CaseInsensitive);
 }
 
-int PrintTarget::open(const QString& requested, const QString& templatePrinter)
+int PrintTarget::open(const QString& requested, const QString& templatePrinter, const QStringList& readFiles)
 {
     if (!requested.isEmpty())
-        return isPdfFile(requested) ? openPdfFile(requested) : openPrinter(requested);
+        return isPdfFile(requested) ? openPdfFile(requested, readFiles) : openPrinter(requested);
     QString name = templatePrinter;
     // The template's printer is only a default: the report may run on a
     // computer that has other printers.
@@ -86,46 +89,69 @@ int PrintTarget::openPrinter(const QString& name)
     return ExitOk;
 }
 
-int PrintTarget::openPdfFile(const QString& path)
+int PrintTarget::openPdfFile(const QString& path, const QStringList& readFiles)
 {
-    const QFileInfo target(path);
-    m_pdfPath = target.absoluteFilePath();
+    m_pdfPath = QFileInfo(path).absoluteFilePath();
     m_shownName = u"soubor „"_s + QDir::toNativeSeparators(path) + u"“"_s;
-    if (target.isDir()) {
-        printError(u"„"_s + QDir::toNativeSeparators(path) + u"“ je složka; zadejte název souboru PDF."_s);
+    m_output = std::make_unique<output::OutputFile>(path);
+    QString error;
+    if (!m_output->open(readFiles, &error)) {
+        if (m_output->refusedAsInput())
+            return usageError(u"print"_s, error);
+        printError(u"Nelze vytvořit soubor „"_s + QDir::toNativeSeparators(path) + u"“: "_s + error);
         return ExitOutput;
     }
-    m_partialPdf = std::make_unique<QTemporaryFile>(target.absolutePath() + u"/."_s + target.fileName()
-                                                    + u".XXXXXX"_s);
-    if (!m_partialPdf->open()) {
-        printError(u"Nelze vytvořit soubor „"_s + QDir::toNativeSeparators(path) + u"“ ("_s
-                   + m_partialPdf->errorString() + u"). Zkontrolujte, že složka existuje a lze do ní zapisovat."_s);
-        return ExitOutput;
+    if (m_output->isRegularFile()) {
+        m_printedName = m_output->writerFileName();
+    } else {
+        m_printed = std::make_unique<QTemporaryFile>(QDir::tempPath() + u"/sestava-tisk-XXXXXX"_s);
+        if (!m_printed->open()) {
+            printError(u"Nelze vytvořit dočasný soubor pro tisk v „"_s + QDir::toNativeSeparators(QDir::tempPath())
+                       + u"“ ("_s + m_printed->errorString() + u"). Zkontrolujte proměnnou TMPDIR."_s);
+            return ExitOutput;
+        }
+        // Qt opens the file by its name; the temporary one may have none.
+        m_printedName = u"/proc/self/fd/"_s + QString::number(m_printed->handle());
     }
-    // The printer opens the file by its name; Windows would not share it.
-    m_partialPdf->close();
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setOutputFileName(m_printedName);
     m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_printer->setOutputFileName(m_partialPdf->fileName());
     return ExitOk;
+}
+
+bool PrintTarget::copyPrinted(QString* error)
+{
+    QFile printed(m_printedName);
+    if (!printed.open(QIODevice::ReadOnly)) {
+        *error = printed.errorString();
+        return false;
+    }
+    QIODevice& out = m_output->device();
+    for (QByteArray chunk = printed.read(1 << 20); !chunk.isEmpty(); chunk = printed.read(1 << 20)) {
+        if (out.write(chunk) != chunk.size()) {
+            *error = m_output->writeError();
+            return false;
+        }
+    }
+    return true;
 }
 
 int PrintTarget::finish()
 {
-    if (!m_partialPdf)
+    if (!m_output)
         return ExitOk;
-    // A replaced file keeps its permissions; a new one gets the usual rw-r--r--
-    // instead of the temporary file's private ones.
-    const QFileInfo old(m_pdfPath);
-    m_partialPdf->setPermissions(old.exists() ? old.permissions()
-                                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                    | QFile::ReadOther);
-    std::error_code error;
-    std::filesystem::rename(QFileInfo(m_partialPdf->fileName()).filesystemAbsoluteFilePath(),
-                            old.filesystemAbsoluteFilePath(), error);
-    if (error) {
-        printError(u"Soubor „"_s + QDir::toNativeSeparators(m_pdfPath) + u"“ se nepodařilo dokončit ("_s
-                   + QString::fromStdString(error.message()) + u"). Zkontrolujte, že do složky lze zapisovat."_s);
+    const QString shown = QDir::toNativeSeparators(m_pdfPath);
+    QString error;
+    if (!print::printedPdfIsWhole(m_printedName, &error)) {
+        // Qt leaves out what did not fit: a disk with no room left is the usual cause.
+        const QString folder = m_printed ? QDir::tempPath() : QFileInfo(m_pdfPath).absolutePath();
+        if (QStorageInfo(folder).bytesAvailable() < (1 << 20))
+            error += u' ' + output::writeErrorText(ENOSPC, folder);
+        printError(u"Soubor „"_s + shown + u"“ se nepodařilo zapsat; původní soubor zůstal, jak byl. "_s + error);
+        return ExitOutput;
+    }
+    if ((m_printed && !copyPrinted(&error)) || !m_output->commit(&error)) {
+        printError(u"Soubor „"_s + shown + u"“ se nepodařilo dokončit: "_s + error);
         return ExitOutput;
     }
     return ExitOk;

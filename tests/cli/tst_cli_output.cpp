@@ -61,18 +61,28 @@ private slots:
     void devices_data()
     {
         QTest::addColumn<QString>("device");
+        QTest::addColumn<bool>("printing");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("/dev/null") << u"/dev/null"_s << 0;
-        QTest::newRow("/dev/full") << u"/dev/full"_s << 5;
+        for (const bool printing : {false, true}) {
+            const char* how = printing ? "print" : "export";
+            QTest::addRow("%s /dev/null", how) << u"/dev/null"_s << printing << 0;
+            QTest::addRow("%s /dev/full", how) << u"/dev/full"_s << printing << 5;
+        }
     }
     void devices()
     {
         QFETCH(QString, device);
+        QFETCH(bool, printing);
         QFETCH(int, exitCode);
         QTemporaryDir folder;
         const QString report = copyFixture(folder.path());
         QVERIFY(!report.isEmpty());
-        const CliResult r = runSestava({u"export"_s, report, u"-o"_s, device});
+        // A printer takes a PDF file by its suffix: a link named .pdf leads to the device.
+        QTemporaryDir links;
+        const QString pdfLink = links.filePath(u"zarizeni.pdf"_s);
+        QVERIFY(QFile::link(device, pdfLink));
+        const CliResult r = runSestava(printing ? QStringList{u"print"_s, report, u"--printer"_s, pdfLink}
+                                                : QStringList{u"export"_s, report, u"-o"_s, device});
         // A fault here would leave the machine without the device (root may replace it).
         const bool replaced = !isCharDevice(device);
         if (replaced) {
@@ -87,6 +97,7 @@ private slots:
         }
         // Nothing left beside the device either.
         QCOMPARE(allEntries(folder.path()), QStringList({u"cte_soubory.sestava"_s, u"logo.png"_s, u"polozky.csv"_s}));
+        QCOMPARE(allEntries(links.path()), QStringList{u"zarizeni.pdf"_s});
     }
 
     void fifo()
@@ -187,6 +198,53 @@ private slots:
         QCOMPARE(r.exitCode, 5);
         QVERIFY2(r.err.contains(u"není místo"_s) && r.err.contains(disk.path()), qPrintable(r.err));
         QVERIFY(allEntries(folder.path()).isEmpty());
+    }
+
+    // Qt's PDF printer drops what does not fit; the old file stays whole and nothing is left beside it.
+    void printOnFullDisk()
+    {
+        sestava::testing::SmallDisk disk(256);
+        if (!disk.skipReason().isEmpty())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString pdf = disk.filePath(u"stitky.pdf"_s);
+        {
+            QFile old(pdf);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("stary soubor") == 12);
+        }
+        const CliResult r = runSestava({u"print"_s, QStringLiteral(SESTAVA_SOURCE_DIR) + u"/examples/sestavy/stitky.sestava"_s,
+                                        u"--printer"_s, pdf});
+        QCOMPARE(r.exitCode, 5);
+        QVERIFY2(r.err.contains(u"není místo"_s) && r.err.contains(disk.path()), qPrintable(r.err));
+        QCOMPARE(contents(pdf), QByteArray("stary soubor"));
+        QCOMPARE(allEntries(disk.path()), QStringList{u"stitky.pdf"_s});
+    }
+
+    // A kill gives no chance to clean up: the file being printed must have no name yet.
+    void killedPrintLeavesNothing()
+    {
+        QTemporaryDir folder;
+        QProcess p;
+        p.setWorkingDirectory(folder.path());
+        p.start(sestavaProgram(), {u"print"_s, QStringLiteral(SESTAVA_TEST_DATA) + u"/endless.sestava"_s,
+                                   u"--printer"_s, u"nekonecna.pdf"_s});
+        QVERIFY(p.waitForStarted());
+        QTest::qWait(700);
+        QCOMPARE(p.state(), QProcess::Running);
+        p.kill();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(allEntries(folder.path()), QStringList());
+    }
+
+    void printOntoTemplateIsRefused()
+    {
+        QTemporaryDir folder;
+        const QString report = copyFixture(folder.path());
+        QVERIFY(QFile::link(u"cte_soubory.sestava"_s, folder.filePath(u"odkaz.pdf"_s)));
+        const QByteArray before = contents(report);
+        const CliResult r = runSestava({u"print"_s, report, u"--printer"_s, folder.filePath(u"odkaz.pdf"_s)});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(u"ze kterého sestava čte"_s), qPrintable(r.err));
+        QCOMPARE(contents(report), before);
     }
 };
 
