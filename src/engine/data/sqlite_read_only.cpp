@@ -33,9 +33,9 @@ int decide(int action, const char* first, const char* second)
     case SQLITE_FUNCTION:
         // `second` is the function's name. load_extension() runs foreign
         // code; fts3_tokenizer() takes a raw pointer and gives one away.
-        return second && (sqlite3_stricmp(second, "load_extension") == 0 || sqlite3_stricmp(second, "fts3_tokenizer") == 0)
-                   ? SQLITE_DENY
-                   : SQLITE_OK;
+        if (second && (sqlite3_stricmp(second, "load_extension") == 0 || sqlite3_stricmp(second, "fts3_tokenizer") == 0))
+            return SQLITE_DENY;
+        return SQLITE_OK;
     case SQLITE_PRAGMA:
         // `first` is the pragma, `second` its value or argument (NULL for none).
         return !second || (first && isReadingPragmaWithArgument(first)) ? SQLITE_OK : SQLITE_DENY;
@@ -78,7 +78,7 @@ unsigned readOnlyRefusals()
 QString readOnlyRefusalMessage()
 {
     return QStringLiteral("Sestava smí z databáze SQLite jen číst: dotaz by data měnil nebo pracoval se soubory "
-                          "(INSERT, UPDATE, DELETE, CREATE, VACUUM, ATTACH, zápis PRAGMA, load_extension ap.). "
+                          "(INSERT, UPDATE, DELETE, CREATE, VACUUM, ATTACH, zápis PRAGMA, load_extension, fts3_tokenizer ap.). "
                           "Upravte dotaz na SELECT.");
 }
 
