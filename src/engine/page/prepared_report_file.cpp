@@ -1,12 +1,12 @@
 #include "page/prepared_report_file.h"
 
+#include "output/output_file.h"
 #include "page/byte_io.h"
 #include "page/page_codec.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -118,11 +118,12 @@ private:
 
 bool savePreparedReport(const PreparedReport& report, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = u"Soubor %1 nelze zapsat: %2"_s.arg(path, file.errorString());
+    // A device or FIFO is written into, a symlink followed; a regular file is
+    // replaced only when whole.
+    output::OutputFile out(path);
+    if (!out.open({}, error))
         return false;
-    }
+    QIODevice& file = out.device();
     file.write(magic, sizeof magic);
     file.write(reinterpret_cast<const char*>(&fileVersion), sizeof fileVersion);
 
@@ -171,11 +172,11 @@ bool savePreparedReport(const PreparedReport& report, const QString& path, QStri
         }
         ok = blocks.write(encodePage(*pageData));
     }
-    if (!ok || !file.commit()) {
-        *error = u"Soubor %1 nelze uložit: %2"_s.arg(path, file.errorString());
+    if (!ok) {
+        *error = u"Soubor %1 nelze uložit: %2"_s.arg(path, out.writeError());
         return false;
     }
-    return true;
+    return out.commit(error);
 }
 
 std::unique_ptr<PreparedReport> loadPreparedReport(const QString& path, QString* error, PageStore::Mode mode)

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +64,8 @@ private slots:
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
     void missingFileNamesIt();
+    void savedIntoDevicesAndLinks_data();
+    void savedIntoDevicesAndLinks();
 };
 
 void TestPreparedReportFile::roundTripKeepsEverything()
@@ -154,6 +157,39 @@ void TestPreparedReportFile::missingFileNamesIt()
     QString error;
     QVERIFY(!loadPreparedReport(QStringLiteral("/nonexistent/x.pripravena"), &error));
     QVERIFY(error.contains(QStringLiteral("/nonexistent/x.pripravena")));
+}
+
+
+void TestPreparedReportFile::savedIntoDevicesAndLinks_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("/dev/null") << QStringLiteral("/dev/null") << true;
+    QTest::newRow("/dev/full") << QStringLiteral("/dev/full") << false;
+    QTest::newRow("symlink") << QStringLiteral("link") << true;
+}
+
+// A device is written into and stays a device; a full one says so; a link stays a link.
+void TestPreparedReportFile::savedIntoDevicesAndLinks()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    QString path = target;
+    if (target == u"link") {
+        path = dir.filePath(QStringLiteral("odkaz.pripravena"));
+        QVERIFY(QFile::link(QStringLiteral("skutecna.pripravena"), path));
+    }
+    QString error;
+    QCOMPARE(savePreparedReport(*sampleReport(3), path, &error), saved);
+    if (target == u"link") {
+        QVERIFY(QFileInfo(path).isSymLink());
+        QVERIFY(loadPreparedReport(dir.filePath(QStringLiteral("skutecna.pripravena")), &error));
+    } else {
+        QVERIFY(!QFileInfo(target).isFile());
+        if (!saved)
+            QVERIFY2(error.contains(QStringLiteral("není místo")), qPrintable(error));
+    }
 }
 
 QTEST_MAIN(TestPreparedReportFile)
