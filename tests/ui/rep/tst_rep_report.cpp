@@ -101,6 +101,8 @@ private slots:
     void pageSetupPreparesOnTheNewPaper();
     void firstPageShowsBeforeALargeReportEnds();
     void quickExportWritesPdf();
+    void pdfExportGuardsItsOutput_data();
+    void pdfExportGuardsItsOutput();
     void settingsStore_data();
     void settingsStore();
 
@@ -393,6 +395,45 @@ void TestRepReport::quickExportWritesPdf()
     const QString text = pdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("Seznam osob")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Šťastný Řehoř 30")));
+}
+
+void TestRepReport::pdfExportGuardsItsOutput_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("link to the template") << QStringLiteral("link") << QStringLiteral("ze kterého sestava čte");
+    QTest::newRow("full device") << QStringLiteral("/dev/full") << QStringLiteral("není místo");
+}
+
+// The GUI's export writes through the same output as the command line.
+void TestRepReport::pdfExportGuardsItsOutput()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString templatePath = dir.filePath(QStringLiteral("sablona.sestava"));
+    {
+        QFile file(templatePath);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("<sestava/>") == 10);
+    }
+    QString path = target;
+    if (target == u"link") {
+        path = dir.filePath(QStringLiteral("odkaz.pdf"));
+        QVERIFY(QFile::link(templatePath, path));
+    }
+    page::PreparedReport prepared;
+    prepared.pages().append(page::PreparedPage{QSizeF(210, 297), {}});
+    prepared.pages().finish();
+    TrepPDFExport pdfExport(nullptr);
+    pdfExport.ShowProgress = false;
+    pdfExport.readFiles = {templatePath};
+    QString error;
+    QVERIFY(!pdfExport.exportToFile(prepared, path, &error, nullptr));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QFile kept(templatePath);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("<sestava/>"));
+    QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
 }
 
 void TestRepReport::settingsStore_data()
