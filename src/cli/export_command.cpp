@@ -136,9 +136,14 @@ int runExport(const QStringList& arguments)
         for (const auto& [name, value] : command.parameters())
             values << value;
         QString error;
-        if (!file.open(run::filesReportReads(run.report(), command.templatePath(), values), &error)) {
+        if (!file.open(run::filesReportReads(run.report(), command.templatePath(), values), &error,
+                       &interruptRequested())) {
             if (file.refusedAsInput())
                 return usageError(spec.name, error);
+            if (interruptRequested()) {
+                printError(u"Přerušeno, nic se neuložilo. "_s + error);
+                return ExitInterrupted;
+            }
             printError(u"Nelze vytvořit soubor „"_s + QDir::toNativeSeparators(output) + u"“: "_s + error);
             return ExitOutput;
         }

@@ -3,6 +3,7 @@
 #include "cli/command_spec.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
 #include "export/print/printed_pdf.h"
 #include "output/write_error.h"
 
@@ -95,9 +96,13 @@ int PrintTarget::openPdfFile(const QString& path, const QStringList& readFiles)
     m_shownName = u"soubor „"_s + QDir::toNativeSeparators(path) + u"“"_s;
     m_output = std::make_unique<output::OutputFile>(path);
     QString error;
-    if (!m_output->open(readFiles, &error)) {
+    if (!m_output->open(readFiles, &error, &interruptRequested())) {
         if (m_output->refusedAsInput())
             return usageError(u"print"_s, error);
+        if (interruptRequested()) {
+            printError(u"Přerušeno, tisk byl zrušen. "_s + error);
+            return ExitInterrupted;
+        }
         printError(u"Nelze vytvořit soubor „"_s + QDir::toNativeSeparators(path) + u"“: "_s + error);
         return ExitOutput;
     }

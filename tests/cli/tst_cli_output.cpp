@@ -120,6 +120,27 @@ private slots:
         QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
     }
 
+    // Waiting for a FIFO's reader must not make the tool deaf to Ctrl+C or SIGTERM.
+    void fifoWithoutReaderCanBeInterrupted()
+    {
+        QTemporaryDir folder;
+        const QString report = copyFixture(folder.path());
+        const QString fifo = folder.filePath(u"roura.pdf"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QProcess p;
+        p.start(sestavaProgram(), {u"export"_s, report, u"-o"_s, fifo});
+        QVERIFY(p.waitForStarted());
+        QTest::qWait(700);
+        QCOMPARE(p.state(), QProcess::Running);
+        p.terminate();
+        const bool ended = p.waitForFinished(5000);
+        if (!ended)
+            p.kill();
+        QVERIFY2(ended, "the wait for a reader ignored SIGTERM");
+        QCOMPARE(p.exitCode(), 130);
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    }
+
     // The link stays a link; the PDF goes where it points, even when that does not exist yet.
     void symlinkIsFollowed_data()
     {

@@ -159,7 +159,7 @@ OutputFile::~OutputFile()
         d->drop();
 }
 
-bool OutputFile::open(const QStringList& readFiles, QString* error)
+bool OutputFile::open(const QStringList& readFiles, QString* error, const std::atomic<bool>* cancel)
 {
     d->target = resolvedTarget(d->path);
     const QByteArray encoded = QFile::encodeName(d->target);
@@ -189,8 +189,21 @@ bool OutputFile::open(const QStringList& readFiles, QString* error)
             *error += QStringLiteral(" Zkontrolujte, že složka existuje a lze do ní zapisovat.");
             return false;
         }
+    } else if (S_ISFIFO(existing.st_mode)) {
+        // Without a reader the open fails at once (ENXIO): wait for one, so
+        // that an interrupt can still end the wait.
+        while ((d->device.fd = ::open(encoded.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+            if (errno != ENXIO && errno != EINTR)
+                return d->fail(errno, error);
+            if (cancel && cancel->load(std::memory_order_relaxed)) {
+                *error = QStringLiteral("Nikdo nečetl z roury „%1“; čekání bylo přerušeno.").arg(shown(d->path));
+                return false;
+            }
+            ::usleep(50 * 1000);
+        }
+        ::fcntl(d->device.fd, F_SETFL, ::fcntl(d->device.fd, F_GETFL) & ~O_NONBLOCK);
     } else {
-        // A device or a FIFO is written as it is; a FIFO waits here for its reader.
+        // A device is written as it is.
         do {
             d->device.fd = ::open(encoded.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         } while (d->device.fd < 0 && errno == EINTR);
@@ -229,11 +242,6 @@ QString OutputFile::writeError() const
 {
     const int e = d->device.error ? d->device.error : d->error;
     return e ? writeErrorText(e, d->target) : QString();
-}
-
-bool OutputFile::noSpace() const
-{
-    return isNoSpace(d->device.error ? d->device.error : d->error);
 }
 
 bool OutputFile::commit(QString* error)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 namespace sestava::output {
@@ -22,8 +23,9 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     // Opens the output. `readFiles` (the template, the report's data files
-    // and pictures) must not be overwritten. False with a Czech message.
-    bool open(const QStringList& readFiles, QString* error);
+    // and pictures) must not be overwritten. A FIFO is opened when its reader
+    // comes; `cancel` (may be null) ends that wait. False with a Czech message.
+    bool open(const QStringList& readFiles, QString* error, const std::atomic<bool>* cancel = nullptr);
     // True when open() failed because the output is one of the read files.
     bool refusedAsInput() const;
 
@@ -41,8 +43,6 @@ public:
     bool commit(QString* error);
     // Why the last write failed (Czech); empty when none did.
     QString writeError() const;
-    // True when that failure was a full disk or device.
-    bool noSpace() const;
 
 private:
     struct Impl;
