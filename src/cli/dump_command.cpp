@@ -30,7 +30,17 @@ int runDump(const QStringList& arguments)
     page::PreparedReport prepared(page::PageStore::Mode::FileCache);
     if (const int code = run.fill(prepared))
         return code;
-    if (!page::dumpPreparedReport(prepared, [](const QString& page) { return writeStdout(page.toUtf8()); })) {
+    // Written in pieces of about a megabyte: one write a page would cost more than the dump.
+    QByteArray pending;
+    const auto write = [&pending](const QString& page) {
+        pending += page.toUtf8();
+        if (pending.size() < (1 << 20))
+            return true;
+        const bool written = writeStdout(pending);
+        pending.clear();
+        return written;
+    };
+    if (!page::dumpPreparedReport(prepared, write) || !writeStdout(pending)) {
         printError(u"Nelze psát na standardní výstup."_s);
         return ExitOutput;
     }
