@@ -19,6 +19,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SESTAVA_SANITIZER_SHADOW 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SESTAVA_SANITIZER_SHADOW 1
+#endif
+#endif
+
 namespace {
 
 char current[4096];
@@ -65,9 +73,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const unsigned seconds = unsigned(std::atoi(argv[1]));
+#ifndef SESTAVA_SANITIZER_SHADOW
+    // The address and thread sanitizers reserve terabytes of shadow memory;
+    // without them the address space is the bound.
     const rlim_t bytes = rlim_t(std::atoll(argv[2])) << 20;
     const rlimit limit{bytes, bytes};
     setrlimit(RLIMIT_AS, &limit);
+#endif
     std::signal(SIGALRM, onAlarm);
     for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
         std::signal(signal, onCrash);
