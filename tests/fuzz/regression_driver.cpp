@@ -76,8 +76,8 @@ int main(int argc, char** argv)
 #ifndef SESTAVA_SANITIZER_SHADOW
     // The address and thread sanitizers reserve terabytes of shadow memory;
     // without them the address space is the bound.
-    const rlim_t bytes = rlim_t(std::atoll(argv[2])) << 20;
-    const rlimit limit{bytes, bytes};
+    const rlim_t bound = rlim_t(std::atoll(argv[2])) << 20;
+    const rlimit limit{bound, bound};
     setrlimit(RLIMIT_AS, &limit);
 #endif
     std::signal(SIGALRM, onAlarm);
