@@ -28,7 +28,8 @@ CommandSpec exportSpec()
     return {u"export"_s,
             u"ŠABLONA [-f pdf] [-o VÝSTUP] [-p JMÉNO=HODNOTA]... [--stats]"_s,
             u"Připraví sestavu ze šablony a jejích dat a uloží ji do souboru. Soubor se zapíše\n"
-            "celý, nebo vůbec: po chybě nezůstane nic napůl zapsaného."_s,
+            "celý, nebo vůbec: po chybě nezůstane nic napůl zapsaného. Do zařízení nebo roury\n"
+            "(FIFO) se zapíše přímo; šablonu ani soubory, ze kterých sestava čte, nepřepíše."_s,
             {{{u"f"_s, u"format"_s}, u"FORMÁT"_s, u"Formát výstupu; zatím jen pdf (výchozí)."_s},
              {{u"o"_s, u"output"_s}, u"VÝSTUP"_s,
               u"Výstupní soubor; „-“ zapíše na standardní výstup. Výchozí: název šablony s příponou "
