@@ -262,7 +262,8 @@ private slots:
     void checkDemoReports_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char* name : {"zakaznici.sestava", "faktura.sestava", "stitky.sestava", "dlouhy_text.sestava"})
+        for (const char* name : {"zakaznici.sestava", "faktura.sestava", "stitky.sestava", "dlouhy_text.sestava",
+                                 "stitky_zbozi.sestava"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void checkDemoReports()

@@ -5,6 +5,7 @@
 #include "model/report.h"
 #include "model/report_page.h"
 #include "model/style.h"
+#include "objects/barcode_object.h"
 #include "objects/line_object.h"
 #include "objects/picture_object.h"
 #include "objects/shape_object.h"
@@ -36,6 +37,7 @@ KindRegistry& templateKinds()
         itemKind<PictureObject>(u"Obrázek"_s, u"insert-image"_s),
         itemKind<LineObject>(u"Čára"_s, u"draw-line"_s),
         itemKind<ShapeObject>(u"Obrazec"_s, u"draw-rectangle"_s),
+        itemKind<BarcodeObject>(u"Čárový kód"_s, u"view-barcode"_s),
     });
     return registry;
 }
