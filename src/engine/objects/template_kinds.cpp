@@ -6,6 +6,7 @@
 #include "model/report_page.h"
 #include "model/style.h"
 #include "objects/barcode_object.h"
+#include "objects/checkbox_object.h"
 #include "objects/line_object.h"
 #include "objects/picture_object.h"
 #include "objects/shape_object.h"
@@ -38,6 +39,7 @@ KindRegistry& templateKinds()
         itemKind<LineObject>(u"Čára"_s, u"draw-line"_s),
         itemKind<ShapeObject>(u"Obrazec"_s, u"draw-rectangle"_s),
         itemKind<BarcodeObject>(u"Čárový kód"_s, u"view-barcode"_s),
+        itemKind<CheckBoxObject>(u"Zaškrtávací pole"_s, u"checkbox"_s),
     });
     return registry;
 }
