@@ -62,6 +62,7 @@ QImage rendered(const ObjectOutput& out, const page::PreparedReport& prepared)
 struct Decoded {
     QString text;
     QString format;
+    QString level; // error correction, for the 2D codes that have one
 };
 
 Decoded readCode(const QImage& gray)
@@ -73,7 +74,8 @@ Decoded readCode(const QImage& gray)
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid())
         return {};
-    return {QString::fromStdString(result.text()), QString::fromStdString(ZXing::ToString(result.format()))};
+    return {QString::fromStdString(result.text()), QString::fromStdString(ZXing::ToString(result.format())),
+            QString::fromStdString(result.ecLevel())};
 }
 
 // The reader's Interleaved 2 of 5 detector misses some sub-pixel phases of
@@ -173,6 +175,31 @@ private slots:
         const Decoded decoded = decode(rendered(out, fx.prepared));
         QCOMPARE(decoded.text, expected);
         QCOMPARE(decoded.format, format);
+    }
+
+    // The settings reach the code: an added check character, the level of
+    // error correction, the quiet zones.
+    void settingsChangeTheCode()
+    {
+        test::ObjectFixture fx;
+        auto b = barcode(S::Code39, QStringLiteral("SESTAVA"));
+        b->checkDigit = true;
+        // Mod 43 of S E S T A V A (28 14 28 29 10 31 10) is 150 % 43 = 21: L.
+        QCOMPARE(decode(rendered(fx.fill(*b), fx.prepared)).text, QStringLiteral("SESTAVAL"));
+
+        auto qr = barcode(S::QrCode, QStringLiteral("úroveň"), 30, 30);
+        for (const auto& [level, letter] : {std::pair{BarcodeObject::ErrorCorrection::Low, "L"},
+                                            std::pair{BarcodeObject::ErrorCorrection::High, "H"}}) {
+            qr->errorCorrection = level;
+            QCOMPARE(decode(rendered(fx.fill(*qr), fx.prepared)).level, QString::fromLatin1(letter));
+        }
+
+        auto code = barcode(S::Code128, QStringLiteral("ZONA"));
+        const double withZones = itemsOf<page::PathItem>(fx.fill(*code)).at(0)->path.boundingRect().width();
+        code->quietZones = false;
+        const double without = itemsOf<page::PathItem>(fx.fill(*code)).at(0)->path.boundingRect().width();
+        QVERIFY2(without > withZones + 5.0, qPrintable(QStringLiteral("%1 %2").arg(withZones).arg(without)));
+        QVERIFY(fx.diagnostics.isEmpty());
     }
 
     void humanReadableText()
