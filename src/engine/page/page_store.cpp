@@ -5,13 +5,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 
 namespace sestava::page {
 
@@ -25,7 +24,7 @@ struct PageStore::Impl {
 
     Mode mode;
     int windowPages;
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     bool finished = false;
     int count = 0;
     QString error;
@@ -135,19 +134,19 @@ PageStore::Mode PageStore::mode() const
 
 int PageStore::count() const
 {
-    QMutexLocker lock(&d->mutex);
+    const std::lock_guard lock(d->mutex);
     return d->count;
 }
 
 bool PageStore::finished() const
 {
-    QMutexLocker lock(&d->mutex);
+    const std::lock_guard lock(d->mutex);
     return d->finished;
 }
 
 QString PageStore::errorString() const
 {
-    QMutexLocker lock(&d->mutex);
+    const std::lock_guard lock(d->mutex);
     return d->error;
 }
 
@@ -156,13 +155,13 @@ void PageStore::append(PreparedPage page)
     int index = 0;
     if (d->mode == Mode::Memory) {
         auto ptr = std::make_shared<const PreparedPage>(std::move(page));
-        QMutexLocker lock(&d->mutex);
+        const std::lock_guard lock(d->mutex);
         d->pages.push_back(std::move(ptr));
         index = d->count++;
     } else {
         const QByteArray bytes = encodePage(page);
         auto ptr = std::make_shared<const PreparedPage>(std::move(page));
-        QMutexLocker lock(&d->mutex);
+        const std::lock_guard lock(d->mutex);
         d->places.push_back(d->writePage(bytes));
         index = d->count++;
         d->remember(index, std::move(ptr));
@@ -174,14 +173,14 @@ void PageStore::replace(int index, PreparedPage page)
 {
     if (d->mode == Mode::Memory) {
         auto ptr = std::make_shared<const PreparedPage>(std::move(page));
-        QMutexLocker lock(&d->mutex);
+        const std::lock_guard lock(d->mutex);
         if (index < 0 || index >= d->count)
             return;
         d->pages[std::size_t(index)] = std::move(ptr);
     } else {
         const QByteArray bytes = encodePage(page);
         auto ptr = std::make_shared<const PreparedPage>(std::move(page));
-        QMutexLocker lock(&d->mutex);
+        const std::lock_guard lock(d->mutex);
         if (index < 0 || index >= d->count)
             return;
         d->places[std::size_t(index)] = d->writePage(bytes);
@@ -196,7 +195,7 @@ std::shared_ptr<const PreparedPage> PageStore::page(int index) const
     QByteArray bytes;
     quint64 generation = 0;
     {
-        QMutexLocker lock(&d->mutex);
+        const std::lock_guard lock(d->mutex);
         if (index < 0 || index >= d->count)
             return nullptr;
         if (d->mode == Mode::Memory)
@@ -211,7 +210,7 @@ std::shared_ptr<const PreparedPage> PageStore::page(int index) const
     if (bytes.isEmpty() || !decodePage(bytes, *decoded))
         return nullptr;
     PagePtr ptr = std::move(decoded);
-    QMutexLocker lock(&d->mutex);
+    const std::lock_guard lock(d->mutex);
     if (generation == d->generation)
         d->remember(index, ptr);
     return ptr;
@@ -220,7 +219,7 @@ std::shared_ptr<const PreparedPage> PageStore::page(int index) const
 void PageStore::clear()
 {
     {
-        QMutexLocker lock(&d->mutex);
+        const std::lock_guard lock(d->mutex);
         d->pages.clear();
         d->places.clear();
         ++d->generation;
@@ -237,7 +236,7 @@ void PageStore::clear()
 void PageStore::finish()
 {
     {
-        QMutexLocker lock(&d->mutex);
+        const std::lock_guard lock(d->mutex);
         if (d->finished)
             return;
         d->finished = true;

@@ -1,7 +1,9 @@
 #pragma once
 // Holds the pages of a prepared report, in memory or in a temporary file with
 // only a bounded window of decoded pages in memory. Appending and reading may
-// happen from different threads (fill thread, viewer thread).
+// happen from different threads (fill thread, viewer thread); the signals
+// come on the thread that appends, so a viewer on another thread polls
+// count() and finished() instead of connecting to them.
 
 #include "page/page_items.h"
 

@@ -1,6 +1,5 @@
 #include "page/prepared_report.h"
 
-#include <QMutexLocker>
 
 namespace sestava::page {
 
@@ -11,7 +10,7 @@ PreparedReport::PreparedReport(PageStore::Mode mode)
 
 FontId PreparedReport::fontId(const FontKey& key)
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     // A report uses a handful of fonts, so a linear scan beats hashing here.
     for (std::size_t i = 0; i < m_fonts.size(); ++i) {
         if (m_fonts[i] == key)
@@ -25,38 +24,38 @@ FontId PreparedReport::fontId(const FontKey& key)
 
 FontKey PreparedReport::font(FontId id) const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     return id < m_fonts.size() ? m_fonts[id] : FontKey{};
 }
 
 std::vector<FontKey> PreparedReport::fonts() const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_fonts;
 }
 
 std::size_t PreparedReport::fontCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_fonts.size();
 }
 
 ImageId PreparedReport::addImage(ImageData image)
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     m_images.push_back(std::move(image));
     return static_cast<ImageId>(m_images.size() - 1);
 }
 
 ImageData PreparedReport::image(ImageId id) const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     return id < m_images.size() ? m_images[id] : ImageData{};
 }
 
 std::size_t PreparedReport::imageCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_images.size();
 }
 

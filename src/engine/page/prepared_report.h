@@ -10,11 +10,11 @@
 #include <QDateTime>
 #include <QFont>
 #include <QImage>
-#include <QMutex>
 #include <QString>
 
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace sestava::page {
@@ -78,7 +78,7 @@ public:
 
 private:
     std::unique_ptr<PageStore> m_pages;
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     std::vector<FontKey> m_fonts;
     std::vector<ImageData> m_images;
     std::vector<OutlineEntry> m_outline;

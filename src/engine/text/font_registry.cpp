@@ -6,10 +6,9 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace sestava::text {
@@ -59,7 +58,7 @@ using RequestKey = std::pair<QString, int>;
 } // namespace
 
 struct FontRegistry::Impl {
-    QMutex mutex;
+    std::mutex mutex;
     QHash<RequestKey, const FontFace*> byRequest;
     QHash<std::pair<QString, int>, const FontFace*> byFile;
     std::vector<std::unique_ptr<FontFace>> faces;
@@ -111,7 +110,7 @@ FontRegistry& FontRegistry::instance()
 const FontFace& FontRegistry::face(const QString& family, bool bold, bool italic)
 {
     const RequestKey key{family, (bold ? 1 : 0) | (italic ? 2 : 0)};
-    QMutexLocker lock(&d->mutex);
+    const std::lock_guard lock(d->mutex);
     if (const FontFace* known = d->byRequest.value(key))
         return *known;
     const FontFace* face = d->resolve(family, bold, italic);

@@ -127,7 +127,7 @@ void PreviewWindow::attach(ReportPreparation& preparation, ReportPreparation::Wo
 {
     d->preparation = &preparation;
     d->work = std::move(work);
-    connect(&preparation, &ReportPreparation::pageAdded, this, [this] { d->pagesArrived(); });
+    connect(&preparation, &ReportPreparation::pagesAdded, this, [this] { d->pagesArrived(); });
     connect(&preparation, &ReportPreparation::finished, this,
             [this](bool ok, bool cancelled) { d->preparationEnded(ok, cancelled); });
     d->preparationStarted();

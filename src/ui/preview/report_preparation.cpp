@@ -1,15 +1,22 @@
 #include "preview/report_preparation.h"
 
-#include <QCoreApplication>
-
 namespace sestava::preview {
 
-ReportPreparation::ReportPreparation(QObject* parent) : QObject(parent) {}
+namespace {
+// Soon enough for the first page to show at once, rare enough to cost nothing.
+constexpr int pollIntervalMs = 40;
+} // namespace
+
+ReportPreparation::ReportPreparation(QObject* parent) : QObject(parent)
+{
+    m_poll.setInterval(pollIntervalMs);
+    connect(&m_poll, &QTimer::timeout, this, &ReportPreparation::poll);
+}
 
 ReportPreparation::~ReportPreparation()
 {
     cancel();
-    wait();
+    join();
 }
 
 void ReportPreparation::start(Work work, page::PageStore::Mode mode)
@@ -17,28 +24,22 @@ void ReportPreparation::start(Work work, page::PageStore::Mode mode)
     cancel();
     wait();
     m_cancel = false;
+    m_done = false;
+    m_ok = false;
+    m_workDiagnostics.clear();
     m_diagnostics.clear();
+    m_announced = 0;
     m_report = std::make_shared<page::PreparedReport>(mode);
 
-    // Page signals come from the worker; queued, they reach the viewer on its thread.
-    connect(&m_report->pages(), &page::PageStore::pageAdded, this, &ReportPreparation::pageAdded,
-            Qt::QueuedConnection);
-
-    auto report = m_report;
-    m_thread.reset(QThread::create([this, report, work = std::move(work)] {
+    m_thread = std::thread([this, report = m_report, work = std::move(work)] {
         Diagnostics diagnostics;
         const bool ok = work(*report, m_cancel, diagnostics);
         report->pages().finish();
-        const bool cancelled = m_cancel.load();
-        QMetaObject::invokeMethod(
-            this,
-            [this, ok, cancelled, diagnostics] {
-                m_diagnostics = diagnostics;
-                emit finished(ok && !cancelled, cancelled);
-            },
-            Qt::QueuedConnection);
-    }));
-    m_thread->start();
+        m_ok = ok;
+        m_workDiagnostics = std::move(diagnostics);
+        m_done.store(true, std::memory_order_release);
+    });
+    m_poll.start();
 }
 
 void ReportPreparation::cancel()
@@ -48,16 +49,43 @@ void ReportPreparation::cancel()
 
 bool ReportPreparation::isRunning() const
 {
-    return m_thread && m_thread->isRunning();
+    return m_thread.joinable() && !m_done.load(std::memory_order_acquire);
 }
 
 void ReportPreparation::wait()
 {
-    if (!m_thread)
+    if (!m_thread.joinable())
         return;
-    m_thread->wait();
-    // Delivers the queued end of the work, so diagnostics() is valid after wait().
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    join();
+    poll();
+}
+
+void ReportPreparation::join()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ReportPreparation::poll()
+{
+    if (!m_report)
+        return;
+    const auto report = m_report;
+    const int count = report->pages().count();
+    if (count > m_announced) {
+        m_announced = count;
+        emit pagesAdded(count);
+        // A receiver may have started another run meanwhile: that one polls for itself.
+        if (report != m_report)
+            return;
+    }
+    if (!m_done.load(std::memory_order_acquire) || !m_poll.isActive())
+        return;
+    m_poll.stop();
+    join();
+    m_diagnostics = std::move(m_workDiagnostics);
+    const bool cancelled = m_cancel.load();
+    emit finished(m_ok && !cancelled, cancelled);
 }
 
 } // namespace sestava::preview
