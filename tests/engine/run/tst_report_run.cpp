@@ -14,7 +14,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
+
+#include <thread>
 
 using namespace sestava;
 
@@ -91,9 +92,7 @@ private slots:
         page::PreparedReport out;
         bool ok = false;
         // The fill runs on another thread, as the preview runs it.
-        std::unique_ptr<QThread> thread(QThread::create([&] { ok = run.fill(FillOptions{}, out); }));
-        thread->start();
-        thread->wait();
+        std::thread([&] { ok = run.fill(FillOptions{}, out); }).join();
         QVERIFY2(ok, qPrintable(run.diagnostics().toString()));
         const QString dump = page::dumpPreparedReport(out);
         // The script's change shows in the pages, and stays in the copy.
