@@ -12,12 +12,17 @@
 
 #include <QDir>
 
+#include <cmath>
+
 namespace sestava::io {
 
 namespace {
 
 // Objects may touch the band's edge within rounding of millimetre values.
 constexpr double kEdgeTolerance = 0.01;
+// No paper is longer (10 m): a larger length is a slip, and the fill and the
+// exports would only count pages or points in vain.
+constexpr double kMaxLength = 10000.0;
 
 QString mm(double value)
 {
@@ -54,6 +59,25 @@ private:
     }
 
     void error(const ReportItem& item, const QString& message) { add(Severity::Error, item, message); }
+
+    // A length in mm within what paper can have: 0 to kMaxLength, or as far
+    // either way for a position. False (after the error) when it is not.
+    bool checkLength(const ReportItem& item, const char* property, double value, bool signedValue = false)
+    {
+        const double lowest = signedValue ? -kMaxLength : 0.0;
+        if (value >= lowest && value <= kMaxLength)
+            return true;
+        QString what;
+        if (std::isnan(value))
+            what = QStringLiteral("není číslo");
+        else if (value < 0.0 && !signedValue)
+            what = QStringLiteral("nesmí být záporná (%1)").arg(mm(value));
+        else
+            what = QStringLiteral("je mimo rozsah, který má papír (%1)").arg(mm(value));
+        error(item, QStringLiteral("Délka %1 prvku %2 %3. Zadejte délku od %4 do %5.")
+                        .arg(QLatin1String(property), describeItem(item), what, mm(lowest), mm(kMaxLength)));
+        return false;
+    }
 
     void checkPlacement(const ReportItem& parent)
     {
@@ -146,10 +170,23 @@ private:
     void checkPage(const ReportPage& page)
     {
         const QSizeF size = page.pageSize();
-        if (page.paper == ReportPage::Paper::Custom && (page.paperWidth <= 0.0 || page.paperHeight <= 0.0)) {
+        if (page.paper == ReportPage::Paper::Custom && (page.paperWidth == 0.0 || page.paperHeight == 0.0)) {
             error(page, QStringLiteral("Vlastní rozměr papíru stránky %1 musí být kladný.").arg(describeItem(page)));
             return;
         }
+        bool lengthsFit = true;
+        if (page.paper == ReportPage::Paper::Custom) {
+            lengthsFit &= checkLength(page, "paperWidth", page.paperWidth);
+            lengthsFit &= checkLength(page, "paperHeight", page.paperHeight);
+        }
+        lengthsFit &= checkLength(page, "leftMargin", page.leftMargin);
+        lengthsFit &= checkLength(page, "topMargin", page.topMargin);
+        lengthsFit &= checkLength(page, "rightMargin", page.rightMargin);
+        lengthsFit &= checkLength(page, "bottomMargin", page.bottomMargin);
+        lengthsFit &= checkLength(page, "columnWidth", page.columnWidth);
+        lengthsFit &= checkLength(page, "columnGap", page.columnGap);
+        if (!lengthsFit)
+            return;
         const QRectF printable = page.printableRect();
         if (printable.width() <= 0.0 || printable.height() <= 0.0) {
             error(page, QStringLiteral("Okraje stránky %1 nenechávají žádné místo pro tisk (papír %2 × %3).")
@@ -164,8 +201,9 @@ private:
 
     void checkBand(const Band& band, double pageWidth)
     {
-        if (band.height < 0.0)
-            error(band, QStringLiteral("Výška pásu %1 nesmí být záporná.").arg(describeItem(band)));
+        checkLength(band, "height", band.height);
+        checkLength(band, "columnWidth", band.columnWidth);
+        checkLength(band, "columnGap", band.columnGap);
         if (band.isDataBand())
             checkDataBand(band);
         if (band.type == Band::Type::GroupHeader)
@@ -206,10 +244,12 @@ private:
 
     void checkObject(const ReportObject& object, const Band& band, double pageWidth)
     {
-        if (object.width < 0.0 || object.height < 0.0) {
-            error(object, QStringLiteral("Rozměry objektu %1 nesmí být záporné.").arg(describeItem(object)));
+        bool lengthsFit = checkLength(object, "left", object.left, true);
+        lengthsFit &= checkLength(object, "top", object.top, true);
+        lengthsFit &= checkLength(object, "width", object.width);
+        lengthsFit &= checkLength(object, "height", object.height);
+        if (!lengthsFit)
             return;
-        }
         if (object.top < -kEdgeTolerance || object.top + object.height > band.height + kEdgeTolerance)
             add(Severity::Warning, object,
                 QStringLiteral("Objekt %1 přesahuje výšku pásu %2 (pás má %3, objekt sahá od %4 do %5).")

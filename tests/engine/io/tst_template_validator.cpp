@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 #include <map>
 
 using namespace sestava;
@@ -66,6 +67,16 @@ const std::map<QString, Fault>& faults()
         {QStringLiteral("name used twice"), [](Report& r) { find<Band>(r, "Paticka")->setName(QStringLiteral("Vzorek")); }},
         {QStringLiteral("margins leave no room"), [](Report& r) { find<ReportPage>(r, "Obalka")->leftMargin = 230; }},
         {QStringLiteral("custom paper without size"), [](Report& r) { find<ReportPage>(r, "Obalka")->paperHeight = 0; }},
+        {QStringLiteral("paper longer than any"), [](Report& r) { find<ReportPage>(r, "Obalka")->paperHeight = 1e308; }},
+        {QStringLiteral("negative margin"), [](Report& r) { find<ReportPage>(r, "Obalka")->topMargin = -5; }},
+        {QStringLiteral("band higher than any paper"), [](Report& r) { find<Band>(r, "Paticka")->height = 1e308; }},
+        {QStringLiteral("label column wider than any paper"), [](Report& r) { find<Band>(r, "Rozpis")->columnWidth = 2e4; }},
+        {QStringLiteral("object wider than any paper"), [](Report& r) { find<ReportObject>(r, "Vzorek")->width = 1e308; }},
+        {QStringLiteral("object far off the page"), [](Report& r) { find<ReportObject>(r, "Vzorek")->left = -1e9; }},
+        {QStringLiteral("object position not a number"),
+         [](Report& r) { find<ReportObject>(r, "Vzorek")->top = std::numeric_limits<double>::quiet_NaN(); }},
+        {QStringLiteral("band height infinite"),
+         [](Report& r) { find<Band>(r, "Paticka")->height = std::numeric_limits<double>::infinity(); }},
         {QStringLiteral("no pages"),
          [](Report& r) {
              for (ReportPage* page : r.pages())
@@ -125,6 +136,14 @@ void TestTemplateValidator::faults_data()
     row("name used twice", E, "Vzorek", "„Vzorek“ je použit dvakrát");
     row("margins leave no room", E, "Obalka", "nenechávají žádné místo");
     row("custom paper without size", E, "Obalka", "musí být kladný");
+    row("paper longer than any", E, "Obalka", "Délka paperHeight prvku <page> „Obalka“ je mimo rozsah, který má papír (1e+308 mm)");
+    row("negative margin", E, "Obalka", "Délka topMargin prvku <page> „Obalka“ nesmí být záporná (-5 mm)");
+    row("band higher than any paper", E, "Paticka", "Délka height prvku <band> typu PageFooter „Paticka“ je mimo rozsah");
+    row("label column wider than any paper", E, "Rozpis", "Délka columnWidth prvku");
+    row("object wider than any paper", E, "Vzorek", "Délka width prvku");
+    row("object far off the page", E, "Vzorek", "Zadejte délku od -10000 mm do 10000 mm");
+    row("object position not a number", E, "Vzorek", "Délka top prvku");
+    row("band height infinite", E, "Paticka", "je mimo rozsah, který má papír (inf mm)");
     row("no pages", W, "Přehled faktur", "nemá žádnou stránku");
 }
 
