@@ -273,6 +273,21 @@ void PageLayout::putFlow(BandOutput& band, QPointF origin)
         m_columnUsed = true;
         m_pageUsed = true;
     }
+    if (m_page.items.size() > m_run.options.maxPageItems)
+        stopOverfullPage(*plan.band);
+}
+
+void PageLayout::stopOverfullPage(const Band& band)
+{
+    m_run.diagnostics.error(FaultKind::Template,
+                            QStringLiteral("Na straně %1 je přes %2 prvků, víc než unese paměť: pásmo „%3“ se na ni "
+                                           "skládá řádek po řádku, nejspíš proto, že nezabírá žádnou výšku. Dejte "
+                                           "pásmu výšku, nebo ať každý řádek začne novou stranu (startNewPage).")
+                                .arg(currentPage() + 1)
+                                .arg(m_run.options.maxPageItems)
+                                .arg(band.name()),
+                            band.name());
+    m_run.failed = true;
 }
 
 void PageLayout::place(BandOutput& band)

@@ -13,6 +13,7 @@
 
 namespace sestava {
 
+class Band;
 class ReportItem;
 class ReportObject;
 struct BandPlan;
@@ -100,6 +101,8 @@ private:
     // The title or page header at the top of the page, with its child band.
     double putFixedWithChild(const BandPlan& plan);
     void putFlow(BandOutput& band, QPointF origin);
+    // Ends the fill with an error: the page holds more items than allowed.
+    void stopOverfullPage(const Band& band);
     void startLabels(const BandPlan& plan);
     bool footerPrints(bool last) const;
     // A warning about what does not fit on a page, once per object or band.

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +44,10 @@ struct FillOptions {
     // False when the host lets templates open no database connections of
     // their own: a template that has one then fails with a diagnostic.
     bool allowConnections = true;
+    // Items one page may hold, far above any real page. Bands that take no
+    // room (height 0) would otherwise stack every row on one page, which no
+    // page cache can hand to the disk: the fill stops there with an error.
+    std::size_t maxPageItems = 200000;
 };
 
 // Compiles every expression and script of the report without reading data

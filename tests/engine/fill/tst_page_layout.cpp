@@ -264,6 +264,44 @@ private slots:
         QVERIFY2(warned(f.diagnostics, QStringLiteral("Obri")), qPrintable(f.diagnostics.toString()));
     }
 
+    // A band that takes no room stacks every row on one page; past the
+    // allowed number of items the fill stops with an error naming the band
+    // and the page, instead of filling memory. Rows that take room make
+    // pages as usual, however many items the whole report holds.
+    void pageItemsAreBounded_data()
+    {
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("zero height") << QStringLiteral("0") << QStringLiteral("1") << true;
+        QTest::newRow("zero-height labels") << QStringLiteral("0") << QStringLiteral("3") << true;
+        QTest::newRow("rows with height") << QStringLiteral("5") << QStringLiteral("1") << false;
+    }
+    void pageItemsAreBounded()
+    {
+        QFETCH(QString, height);
+        QFETCH(QString, columns);
+        QFETCH(bool, stops);
+        FillOptions options;
+        options.maxPageItems = 500;
+        Filled f;
+        fill(pageTemplate(QStringLiteral("<band name=\"Plochy\" type=\"MasterData\" height=\"%1\" columns=\"%2\" "
+                                         "rowCount=\"2000\"><text name=\"T\" width=\"20\" height=\"5\">"
+                                         "<content>řádek</content></text></band>")
+                              .arg(height, columns)),
+             f, options);
+        QCOMPARE(f.ok, !stops);
+        QCOMPARE(f.diagnostics.hasErrors(), stops);
+        if (stops) {
+            const Diagnostic& d = f.diagnostics.items().back();
+            QCOMPARE(d.object, QStringLiteral("Plochy"));
+            QVERIFY2(d.message.contains(QStringLiteral("Na straně 1 je přes 500 prvků")), qPrintable(d.message));
+            QVERIFY2(d.message.contains(QStringLiteral("„Plochy“")), qPrintable(d.message));
+        } else {
+            QVERIFY(f.out.pages().count() > 100);
+        }
+    }
+
     // Labels and the bands at the top of a page are never cut: one taller
     // than a page says so.
     void uncutBandTallerThanAPageWarns_data()
