@@ -7,6 +7,8 @@
 #include "page/text_frame.h"
 #include "text/text_layout.h"
 
+#include <QLocale>
+
 namespace sestava {
 
 namespace {
@@ -77,7 +79,7 @@ void BarcodeFiller::placeErrorMark(ObjectOutput& out) const
     }
 }
 
-void BarcodeFiller::place(const EncodedSymbol& symbol, FillCompiler& compiler, ObjectOutput& out) const
+void BarcodeFiller::place(const EncodedSymbol& symbol, FillCompiler& compiler, ObjectOutput& out)
 {
     const QRectF box = out.box;
     // Everything is laid out in the unturned frame, then turned into the box
@@ -119,6 +121,22 @@ void BarcodeFiller::place(const EncodedSymbol& symbol, FillCompiler& compiler, O
         sx = sy = std::min(frame.width() / symbol.size.width(), barsHeight / symbol.size.height());
     }
     const double w = symbol.size.width() * sx, h = symbol.size.height() * sy;
+    if ((w > frame.width() + 0.01 || h > barsHeight + 0.01) && !m_overflowReported) {
+        // A fixed module width keeps the code readable but may not fit.
+        m_overflowReported = true;
+        const QLocale czech(QLocale::Czech);
+        Diagnostic d;
+        d.severity = Severity::Warning;
+        d.kind = FaultKind::Data;
+        d.message = QStringLiteral("Čárový kód %1 × %2 mm při šířce modulu %3 mm přesahuje svůj objekt. "
+                                   "Zvětšete objekt, zmenšete šířku modulu nebo ji nastavte na 0 (podle objektu).")
+                        .arg(czech.toString(w, 'f', 1), czech.toString(h, 'f', 1),
+                             czech.toString(m_barcode.moduleWidth));
+        d.object = m_barcode.name();
+        d.line = m_barcode.sourcePosition().line;
+        d.column = m_barcode.sourcePosition().column;
+        compiler.diagnostics().add(std::move(d));
+    }
     QTransform toFrame = QTransform::fromScale(sx, sy)
         * QTransform::fromTranslate((frame.width() - w) / 2.0, symbol.linear ? 0.0 : (barsHeight - h) / 2.0);
     const QTransform toBox = toFrame * page::textFrameToPage(text) * QTransform::fromTranslate(-box.left(), -box.top());
@@ -142,8 +160,10 @@ void BarcodeFiller::place(const EncodedSymbol& symbol, FillCompiler& compiler, O
 
 void BarcodeFiller::fill(FillContext& context, ObjectOutput& out)
 {
-    if (takeChanged())
+    if (takeChanged()) {
         compile(context.compiler);
+        m_overflowReported = false;
+    }
     out.box = m_barcode.geometry();
     if (m_barcode.background.isValid() && m_barcode.background.alpha() > 0)
         out.items.emplace_back(frameItem(Frame{}, m_barcode.background, out.box, m_barcode.name()));

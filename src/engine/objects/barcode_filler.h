@@ -21,13 +21,14 @@ public:
 
 private:
     void compile(FillCompiler& compiler);
-    void place(const EncodedSymbol& symbol, FillCompiler& compiler, ObjectOutput& out) const;
+    void place(const EncodedSymbol& symbol, FillCompiler& compiler, ObjectOutput& out);
     void placeErrorMark(ObjectOutput& out) const;
     void report(const QString& data, const QString& reason, FillCompiler& compiler);
 
     const BarcodeObject& m_barcode;
     script::CompiledText m_data;
     QSet<QString> m_reported;
+    bool m_overflowReported = false;
 };
 
 } // namespace sestava

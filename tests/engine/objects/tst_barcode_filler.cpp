@@ -202,6 +202,28 @@ private slots:
         QVERIFY(fx.diagnostics.isEmpty());
     }
 
+    void fixedModuleWiderThanTheBoxIsSaid()
+    {
+        test::ObjectFixture fx;
+        auto b = barcode(S::Code128, QStringLiteral("DLOUHY-KOD-1234567890"), 20, 15);
+        b->setSourcePosition({9, 5});
+        b->moduleWidth = 0.5;
+        auto filler = fx.filler(*b);
+        fx.fill(*filler);
+        fx.fill(*filler);
+        QCOMPARE(fx.diagnostics.items().size(), std::size_t(1));
+        const Diagnostic& d = fx.diagnostics.items().front();
+        QCOMPARE(d.severity, Severity::Warning);
+        QCOMPARE(d.line, 9);
+        QVERIFY2(d.message.contains(QStringLiteral("modulu 0,5 mm přesahuje")), qPrintable(d.message));
+
+        b->moduleWidth = 0.1;
+        b->width = 30;
+        fx.diagnostics.clear();
+        fx.fill(*b);
+        QVERIFY2(fx.diagnostics.isEmpty(), qPrintable(fx.diagnostics.toString()));
+    }
+
     void humanReadableText()
     {
         test::ObjectFixture fx;
