@@ -108,6 +108,16 @@ QString CupsServer::missingPrograms()
     return missing.isEmpty() ? QString() : QStringLiteral("not installed: ") + missing.join(QStringLiteral(", "));
 }
 
+QString CupsServer::startForThisProcess(const QString& queue)
+{
+    if (QString missing = missingPrograms(); !missing.isEmpty())
+        return missing;
+    if (!start() || !addPdfQueue(queue))
+        return m_error + u'\n' + logTail();
+    qputenv("CUPS_SERVER", QFile::encodeName(address()));
+    return {};
+}
+
 QString CupsServer::address() const
 {
     return m_dir.filePath(QStringLiteral("cups.sock"));

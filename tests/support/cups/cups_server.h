@@ -27,6 +27,12 @@ public:
     // connections (well under a second). False with errorText() on failure.
     bool start();
 
+    // For tests that print from their own process: starts the server, adds
+    // the PDF queue `queue` and points this process's CUPS client at it (Qt's
+    // CUPS support reads CUPS_SERVER once, so call it before any printer is
+    // looked up). "" when ready, else what is missing or what failed.
+    QString startForThisProcess(const QString& queue);
+
     // Adds an enabled queue that takes PDF jobs and writes each job, as PDF,
     // to outputFile(name) (the last job overwrites the one before).
     bool addPdfQueue(const QString& name);

@@ -26,13 +26,10 @@ private:
 
 void TestPrintDialog::initTestCase()
 {
-    const QString missing = testing::CupsServer::missingPrograms();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(missing));
-    QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
-    QVERIFY2(m_server.addPdfQueue(QStringLiteral("testpdf")), qPrintable(m_server.errorText()));
-    // Read by the CUPS library on its first use, so before any printer is looked up.
-    qputenv("CUPS_SERVER", QFile::encodeName(m_server.address()));
+    if (!testing::CupsServer::missingPrograms().isEmpty())
+        QSKIP(qPrintable(testing::CupsServer::missingPrograms()));
+    const QString problem = m_server.startForThisProcess(QStringLiteral("testpdf"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestPrintDialog::printsUnderTheReportsName()

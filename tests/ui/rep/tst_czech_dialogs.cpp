@@ -160,12 +160,8 @@ private:
 
 void TestCzechDialogs::initTestCase()
 {
-    if (const QString missing = testing::CupsServer::missingPrograms(); !missing.isEmpty())
-        QFAIL(qPrintable(missing));
-    QVERIFY2(m_cups.start(), qPrintable(m_cups.errorText()));
-    QVERIFY2(m_cups.addPdfQueue(u"Kancelar"_s), qPrintable(m_cups.errorText()));
-    // Before the first printer is looked at: Qt's CUPS support reads it once.
-    qputenv("CUPS_SERVER", m_cups.address().toLocal8Bit());
+    const QString problem = m_cups.startForThisProcess(u"Kancelar"_s);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     missedTexts = new MissedTexts;
     QCoreApplication::installTranslator(missedTexts);
     czech::installCzechTexts();
