@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -145,9 +146,14 @@ bool TrepReport::PrepareReport(bool ClearLastReport)
     if (!startRun())
         return false;
     preview::ReportPreparation preparation;
+    // Not preparation.wait(): the fill may ask for a password on this thread
+    // (the prompt), so events must keep flowing until it has ended. User input
+    // outside the prompt's own dialog waits.
+    QEventLoop untilFinished;
+    connect(&preparation, &preview::ReportPreparation::finished, &untilFinished, &QEventLoop::quit);
     preparation.start(preparationWork(), EngineOptions.UseFileCache ? page::PageStore::Mode::FileCache
                                                                       : page::PageStore::Mode::Memory);
-    preparation.wait();
+    untilFinished.exec(QEventLoop::ExcludeUserInputEvents);
     m_prepared = preparation.preparedReport();
     m_fillDiagnostics = preparation.diagnostics();
     if (m_fillDiagnostics.hasErrors())
