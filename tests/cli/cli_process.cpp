@@ -1,6 +1,16 @@
 #include "cli_process.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <functional>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -52,4 +62,58 @@ QString qpdfProblems(const QString& pdfPath)
     int code = 0;
     const QString out = toolOutput(u"qpdf"_s, {u"--check"_s, pdfPath}, &code);
     return code == 0 ? QString() : out;
+}
+
+namespace {
+
+bool pollFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+} // namespace
+
+bool waitUntilInterruptible(qint64 pid, int timeoutMs)
+{
+    const quint64 wanted = (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
+    return pollFor(
+        [&] {
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+            if (!status.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("SigCgt:")) {
+                    bool ok = false;
+                    const quint64 caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+                    return ok && (caught & wanted) == wanted;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+}
+
+bool waitForOpenFileIn(qint64 pid, const QString& folder, int timeoutMs)
+{
+    const QString prefix = QFileInfo(folder).canonicalFilePath() + u'/';
+    return pollFor(
+        [&] {
+            const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+            for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                // Raw readlink: Qt resolves the target, and an unnamed file has none.
+                char target[4096];
+                const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
+                if (n > 0 && QString::fromLocal8Bit(target, n).startsWith(prefix))
+                    return true;
+            }
+            return false;
+        },
+        timeoutMs);
 }

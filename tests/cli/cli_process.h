@@ -24,3 +24,11 @@ CliResult runSestava(const QStringList& arguments, const QString& workingDir = {
 QString pdfText(const QString& pdfPath);
 // Runs `qpdf --check`; empty when the file passes, else its complaint.
 QString qpdfProblems(const QString& pdfPath);
+
+// Waits (at most timeoutMs) until the child has its SIGINT and SIGTERM
+// handlers in place, so that a signal sent then interrupts the run instead of
+// killing it; a loaded machine can take longer to start than any fixed wait.
+bool waitUntilInterruptible(qint64 pid, int timeoutMs = 10000);
+// Waits (at most timeoutMs) until the child holds a file open in `folder`
+// (an output it is writing, named or not yet).
+bool waitForOpenFileIn(qint64 pid, const QString& folder, int timeoutMs = 10000);

@@ -130,7 +130,8 @@ private slots:
         QProcess p;
         p.start(sestavaProgram(), {u"export"_s, report, u"-o"_s, fifo});
         QVERIFY(p.waitForStarted());
-        QTest::qWait(700);
+        QVERIFY(waitUntilInterruptible(p.processId()));
+        QTest::qWait(300); // into the wait for a reader
         QCOMPARE(p.state(), QProcess::Running);
         p.terminate();
         const bool ended = p.waitForFinished(5000);
@@ -249,7 +250,8 @@ private slots:
         p.start(sestavaProgram(), {u"print"_s, QStringLiteral(SESTAVA_TEST_DATA) + u"/endless.sestava"_s,
                                    u"--printer"_s, u"nekonecna.pdf"_s});
         QVERIFY(p.waitForStarted());
-        QTest::qWait(700);
+        // Killed while the PDF is being written, not before it began.
+        QVERIFY(waitForOpenFileIn(p.processId(), folder.path()));
         QCOMPARE(p.state(), QProcess::Running);
         p.kill();
         QVERIFY(p.waitForFinished(10000));

@@ -249,7 +249,7 @@ private slots:
         p.start(sestavaProgram(), {u"export"_s, QStringLiteral(SESTAVA_TEST_DATA) + u"/endless.sestava"_s,
                                    u"-o"_s, u"nekonecna.pdf"_s});
         QVERIFY(p.waitForStarted());
-        QTest::qWait(700);
+        QVERIFY(waitUntilInterruptible(p.processId()));
         QCOMPARE(p.state(), QProcess::Running);
         p.terminate();
         QVERIFY(p.waitForFinished(10000));

@@ -9,7 +9,6 @@
 #include "cli_process.h"
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,22 +24,6 @@ QString scriptTemplate(const QString& file)
     return QStringLiteral(SESTAVA_TEST_DATA) + u"/scripts/"_s + file;
 }
 
-// Whether the process has its SIGINT handler installed (SigCgt in /proc).
-bool catchesInterrupt(qint64 pid)
-{
-    QFile status(u"/proc/%1/status"_s.arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:")) {
-            bool ok = false;
-            const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
-            return ok && (mask & (1ull << (SIGINT - 1)));
-        }
-    }
-    return false;
-}
-
 // Starts `sestava export` in `cwd`, optionally sends Ctrl+C after a moment,
 // and waits at most `boundMs`. False (and the child killed) when it is still
 // running then.
@@ -53,9 +36,7 @@ bool exportBounded(QProcess& p, const QString& cwd, const QString& file, bool ct
     if (!p.waitForStarted())
         return false;
     if (ctrlC) {
-        // On a loaded machine start-up can take longer than any fixed wait; a
-        // SIGINT before the handler is in would kill instead of interrupt.
-        if (!QTest::qWaitFor([&] { return catchesInterrupt(p.processId()); }, 10000))
+        if (!waitUntilInterruptible(p.processId()))
             return false;
         QTest::qWait(500); // into the script
         if (p.state() != QProcess::Running)
