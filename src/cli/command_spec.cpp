@@ -28,7 +28,7 @@ ParsedCommand::ParsedCommand(const CommandSpec& spec, const QStringList& argumen
         return;
     }
     if (m_parser.isSet(u"help"_s)) {
-        printText(commandHelp(spec));
+        printText(commandHelp(spec) + (spec.extraHelp ? spec.extraHelp(m_parser) : QString()));
         m_outcome = Outcome::HelpShown;
         return;
     }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct CommandSpec {
     QString synopsis;  // "ŠABLONA [-f pdf] [-o VÝSTUP] [-p JMÉNO=HODNOTA]..."
     QString summary;   // what the command does, a few lines
     std::vector<OptionSpec> options;
+    // More help after the options, from what else was given (the format's settings).
+    std::function<QString(const QCommandLineParser&)> extraHelp;
 };
 
 // The -p option shared by the commands that run a report.
@@ -44,6 +47,7 @@ public:
     const QString& templatePath() const { return m_templatePath; }
     bool isSet(const QString& name) const { return m_parser.isSet(name); }
     QString value(const QString& name) const { return m_parser.value(name); }
+    QStringList values(const QString& name) const { return m_parser.values(name); }
     // The -p values (when the command has the option).
     const NamedValues& parameters() const { return m_parameters; }
 

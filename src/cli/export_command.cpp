@@ -1,4 +1,5 @@
-// sestava export: the finished report into a file (PDF), written whole or not at all.
+// sestava export: the finished report into a file of any registered format,
+// written whole or not at all.
 
 #include "cli/command_spec.h"
 #include "cli/commands.h"
@@ -8,13 +9,12 @@
 #include "cli/progress_line.h"
 #include "cli/report_run.h"
 #include "cli/run_clock.h"
-#include "export/pdf/pdf_writer.h"
-#include "output/output_file.h"
+#include "export/core/export_sink.h"
+#include "export/registry/export_registry.h"
 #include "page/prepared_report.h"
 #include "run/report_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace sestava::cli {
@@ -23,25 +23,62 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QString formatIds()
+{
+    QStringList ids;
+    for (const exporting::Exporter* exporter : exporting::exporters())
+        ids << exporter->id();
+    return ids.join(u", "_s);
+}
+
+QString formatList()
+{
+    QString text = u"\n\nFormáty (-f):\n"_s;
+    for (const exporting::Exporter* exporter : exporting::exporters())
+        text += u"  %1  %2 (*.%3)\n"_s.arg(exporter->id().leftJustified(5), exporter->caption(), exporter->suffix());
+    text += u"Formát, který dělá soubor pro každou stranu, je pojmenuje výstup.1.přípona, výstup.2.přípona, …\n"
+            "Nastavení formátu vypíše: sestava export -f FORMÁT --help"_s;
+    return text;
+}
+
+QString formatHelp(const QCommandLineParser& parser)
+{
+    if (!parser.isSet(u"format"_s))
+        return formatList();
+    const exporting::Exporter* exporter = exporting::findExporter(parser.value(u"format"_s));
+    if (!exporter)
+        return u"\n\nNeznámý formát „%1“; formáty: %2."_s.arg(parser.value(u"format"_s), formatIds());
+    const auto settings = exporter->options();
+    QString text = u"\n\nNastavení formátu %1 (%2), volbou --option JMÉNO=HODNOTA:\n"_s.arg(exporter->id(),
+                                                                                           exporter->caption());
+    text += settings.empty() ? u"  (žádná)\n"_s : exporting::describeOptions(settings);
+    text.chop(1);
+    return text;
+}
+
 CommandSpec exportSpec()
 {
     return {u"export"_s,
-            u"ŠABLONA [-f pdf] [-o VÝSTUP] [-p JMÉNO=HODNOTA]... [--stats]"_s,
+            u"ŠABLONA [-f FORMÁT] [-o VÝSTUP] [--option JMÉNO=HODNOTA]... [-p JMÉNO=HODNOTA]... [--data-only] "
+            "[--stats]"_s,
             u"Připraví sestavu ze šablony a jejích dat a uloží ji do souboru. Soubor se zapíše\n"
             "celý, nebo vůbec: po chybě nezůstane nic napůl zapsaného. Do zařízení nebo roury\n"
             "(FIFO) se zapíše přímo; šablonu ani soubory, ze kterých sestava čte, nepřepíše."_s,
-            {{{u"f"_s, u"format"_s}, u"FORMÁT"_s, u"Formát výstupu; zatím jen pdf (výchozí)."_s},
+            {{{u"f"_s, u"format"_s}, u"FORMÁT"_s, u"Formát výstupu (seznam níže); výchozí pdf."_s},
              {{u"o"_s, u"output"_s}, u"VÝSTUP"_s,
               u"Výstupní soubor; „-“ zapíše na standardní výstup. Výchozí: název šablony s příponou "
-              ".pdf v aktuální složce."_s},
+              "formátu v aktuální složce."_s},
+             {{u"option"_s}, u"JMÉNO=HODNOTA"_s, u"Nastavení formátu. Lze opakovat."_s},
+             {{u"data-only"_s}, {}, u"Jen datové pruhy s jejich hlavičkami a patičkami."_s},
              parameterOption(),
              {{u"stats"_s}, {}, u"Vypíše na chybový výstup, kdy byla hotová první strana, celá sestava a soubor "
-              "(ms od spuštění), a počet stran."_s}}};
+              "(ms od spuštění), a počet stran."_s}},
+            formatHelp};
 }
 
-QString defaultOutput(const QString& templatePath)
+QString defaultOutput(const QString& templatePath, const exporting::Exporter& exporter)
 {
-    return QDir::current().filePath(QFileInfo(templatePath).completeBaseName() + u".pdf"_s);
+    return QDir::current().filePath(QFileInfo(templatePath).completeBaseName() + u'.' + exporter.suffix());
 }
 
 // Milliseconds since the process started.
@@ -51,48 +88,28 @@ struct Timings {
     double writtenMs = 0;
 };
 
-// Writes the PDF to `device` and returns the exit code; a failure or an
-// interrupt is printed. `output` (may be null) tells why a write failed.
-int writeReport(const page::PreparedReport& prepared, QIODevice& device, const QString& shownName,
-                const output::OutputFile* output = nullptr)
+// Writes the export through `sink` and returns the exit code; a failure or
+// an interrupt is printed. On any failure the sink drops every file.
+int writeReport(const exporting::Exporter& exporter, const exporting::ExportJob& job, const QString& output,
+                exporting::ExportSink& sink, ProgressLine& progress)
 {
-    ProgressLine progress;
+    const QString shownName = output == u"-" ? u"standardní výstup"_s : QDir::toNativeSeparators(output);
     QString error;
-    const bool written = writePdf(prepared, device, PdfOptions{}, &error, [&](int page, int total) {
-        progress.show(u"Zápis PDF: strana %1 z %2"_s.arg(page).arg(total));
-        return !interruptRequested();
-    });
+    const bool written = exporter.write(job, output, sink, &error);
     progress.clear();
     if (interruptRequested()) {
         printError(u"Přerušeno, nic se neuložilo."_s);
         return ExitInterrupted;
     }
     if (!written) {
-        const QString why = output && !output->writeError().isEmpty() ? output->writeError() : error;
+        if (sink.refusedAsInput())
+            return usageError(u"export"_s, error);
+        const QString why = sink.writeError().isEmpty() ? error : sink.writeError();
         printError(u"Nelze zapsat „"_s + shownName + u"“: "_s + why);
         return ExitOutput;
     }
-    return ExitOk;
-}
-
-int writeToStdout(const page::PreparedReport& prepared)
-{
-    QFile out;
-    if (!openStdout(out)) {
-        printError(u"Nelze psát na standardní výstup."_s);
-        return ExitOutput;
-    }
-    return writeReport(prepared, out, u"standardní výstup"_s);
-}
-
-int writeToFile(const page::PreparedReport& prepared, output::OutputFile& out, const QString& path)
-{
-    // On any failure the output's destructor drops the unfinished file.
-    if (const int code = writeReport(prepared, out.device(), QDir::toNativeSeparators(path), &out))
-        return code;
-    QString error;
-    if (!out.commit(&error)) {
-        printError(u"Soubor „"_s + QDir::toNativeSeparators(path) + u"“ se nepodařilo dokončit: "_s + error);
+    if (!sink.commit(&error)) {
+        printError(error);
         return ExitOutput;
     }
     return ExitOk;
@@ -116,36 +133,50 @@ int runExport(const QStringList& arguments)
     if (command.outcome() != ParsedCommand::Outcome::Run)
         return command.exitCode();
 
-    const QString format = command.isSet(u"format"_s) ? command.value(u"format"_s).toLower() : u"pdf"_s;
-    if (format != u"pdf")
-        return usageError(spec.name, u"Neznámý formát „"_s + format + u"“; umím jen pdf."_s);
+    const QString format = command.isSet(u"format"_s) ? command.value(u"format"_s) : u"pdf"_s;
+    const exporting::Exporter* exporter = exporting::findExporter(format);
+    if (!exporter)
+        return usageError(spec.name, u"Neznámý formát „%1“; formáty: %2."_s.arg(format, formatIds()));
+    exporting::ExportOptions given;
+    exporting::ExportOptions options;
+    QString error;
+    const auto settings = exporter->options();
+    if (!exporting::parseOptionTexts(settings, command.values(u"option"_s), &given, &error)
+        || !exporting::resolveOptions(settings, given, &options, &error))
+        return usageError(spec.name, error);
+
     const QString output = command.isSet(u"output"_s) ? command.value(u"output"_s)
-                                                      : defaultOutput(command.templatePath());
+                                                      : defaultOutput(command.templatePath(), *exporter);
     if (output.isEmpty())
         return usageError(spec.name, u"Volba -o chce název souboru, nebo „-“ pro standardní výstup."_s);
+    if (output == u"-" && !exporter->writesOneStream(options))
+        return usageError(spec.name, u"Formát %1 s těmito nastaveními zapisuje víc souborů; zadejte soubor "
+                                     "volbou -o."_s.arg(exporter->id()));
     if (output == u"-" && stdoutIsTerminal())
-        return usageError(spec.name, u"PDF nelze vypsat na terminál: přesměrujte výstup (> soubor.pdf), "
-                                     "nebo zadejte soubor volbou -o."_s);
+        return usageError(spec.name, u"Soubor %1 nelze vypsat na terminál: přesměrujte výstup (> soubor.%2), "
+                                     "nebo zadejte soubor volbou -o."_s.arg(exporter->id().toUpper(),
+                                                                           exporter->suffix()));
 
     ReportRun run;
     if (const int code = run.load(command.templatePath(), command.parameters()))
         return code;
-    // Opened before the fill: a wrong output should not cost a long fill.
-    output::OutputFile file(output);
-    if (output != u"-") {
-        QStringList values;
-        for (const auto& [name, value] : command.parameters())
-            values << value;
-        QString error;
-        if (!file.open(run::filesReportReads(run.report(), command.templatePath(), values), &error,
-                       &interruptRequested())) {
-            if (file.refusedAsInput())
+    QStringList values;
+    for (const auto& [name, value] : command.parameters())
+        values << value;
+    exporting::ExportSink sink(run::filesReportReads(run.report(), command.templatePath(), values),
+                               &interruptRequested());
+    if (output == u"-") {
+        sink.useStandardOutput();
+    } else if (!exporter->filePerPage(options)) {
+        // Opened before the fill: a wrong output should not cost a long fill.
+        if (!sink.reserve(output, &error)) {
+            if (sink.refusedAsInput())
                 return usageError(spec.name, error);
             if (interruptRequested()) {
                 printError(u"Přerušeno, nic se neuložilo. "_s + error);
                 return ExitInterrupted;
             }
-            printError(u"Nelze vytvořit soubor „"_s + QDir::toNativeSeparators(output) + u"“: "_s + error);
+            printError(error);
             return ExitOutput;
         }
     }
@@ -156,7 +187,15 @@ int runExport(const QStringList& arguments)
         return code;
     timings.filledMs = runClockMs();
 
-    const int code = output == u"-" ? writeToStdout(prepared) : writeToFile(prepared, file, output);
+    ProgressLine progress;
+    exporting::ExportJob job{prepared, options, command.isSet(u"data-only"_s),
+                             [&](int page, int total) {
+                                 progress.show(u"Zápis %1: strana %2 z %3"_s.arg(exporter->id().toUpper())
+                                                   .arg(page)
+                                                   .arg(total));
+                                 return !interruptRequested();
+                             }};
+    const int code = writeReport(*exporter, job, output, sink, progress);
     timings.writtenMs = runClockMs();
     if (code == ExitOk && command.isSet(u"stats"_s))
         printStats(timings, prepared.totalPages());

@@ -1,0 +1,41 @@
+#include "export/registry/export_registry.h"
+
+#include "export/pdf/pdf_exporter.h"
+
+#include <memory>
+
+namespace sestava::exporting {
+
+namespace {
+
+// Each format adds one line here, in the order of the export menu.
+std::vector<std::unique_ptr<const Exporter>> makeExporters()
+{
+    std::vector<std::unique_ptr<const Exporter>> list;
+    list.push_back(std::make_unique<PdfExporter>());
+    return list;
+}
+
+} // namespace
+
+const std::vector<const Exporter*>& exporters()
+{
+    static const auto owned = makeExporters();
+    static const std::vector<const Exporter*> list = [] {
+        std::vector<const Exporter*> pointers;
+        for (const auto& exporter : owned)
+            pointers.push_back(exporter.get());
+        return pointers;
+    }();
+    return list;
+}
+
+const Exporter* findExporter(const QString& id)
+{
+    for (const Exporter* exporter : exporters())
+        if (exporter->id().compare(id, Qt::CaseInsensitive) == 0)
+            return exporter;
+    return nullptr;
+}
+
+} // namespace sestava::exporting
