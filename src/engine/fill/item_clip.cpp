@@ -61,6 +61,9 @@ bool clipItem(page::Item& item, double bottom)
     }
     if (auto* link = std::get_if<page::LinkItem>(&item))
         return clipBox(link->box, bottom);
+    // A gradient's axis is relative to the box's top, which a cut keeps.
+    if (auto* gradient = std::get_if<page::GradientItem>(&item))
+        return gradient->area.isEmpty() ? clipBox(gradient->box, bottom) : gradient->box.bottom() <= bottom;
     return std::get<page::PathItem>(item).box.bottom() <= bottom;
 }
 

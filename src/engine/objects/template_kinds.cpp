@@ -7,6 +7,7 @@
 #include "model/style.h"
 #include "objects/barcode_object.h"
 #include "objects/checkbox_object.h"
+#include "objects/gradient_object.h"
 #include "objects/line_object.h"
 #include "objects/picture_object.h"
 #include "objects/shape_object.h"
@@ -40,6 +41,7 @@ KindRegistry& templateKinds()
         itemKind<ShapeObject>(u"Obrazec"_s, u"draw-rectangle"_s),
         itemKind<BarcodeObject>(u"Čárový kód"_s, u"view-barcode"_s),
         itemKind<CheckBoxObject>(u"Zaškrtávací pole"_s, u"checkbox"_s),
+        itemKind<GradientObject>(u"Přechod barev"_s, u"color-gradient"_s),
     });
     return registry;
 }

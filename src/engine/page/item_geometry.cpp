@@ -4,6 +4,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sestava::page {
 
@@ -36,6 +37,20 @@ QPainterPath shapeOutline(const ShapeItem& item)
         break;
     }
     return path;
+}
+
+QPainterPath gradientArea(const GradientItem& item)
+{
+    if (!item.area.isEmpty())
+        return item.area;
+    QPainterPath path;
+    path.addRect(QRectF(QPointF(0, 0), item.box.size()));
+    return path;
+}
+
+QSizeF gradientRadii(const GradientItem& item)
+{
+    return {std::abs(item.to.x() - item.from.x()), std::abs(item.to.y() - item.from.y())};
 }
 
 DoubleLines doubleLines(double strokeWidth)

@@ -18,6 +18,11 @@ namespace sestava::page {
 // kept between 0 and half the shorter side.
 QPainterPath shapeOutline(const ShapeItem& item);
 
+// The area a gradient fills, relative to its box.
+QPainterPath gradientArea(const GradientItem& item);
+// The half-axes of a radial gradient's end ellipse; a zero axis stays zero.
+QSizeF gradientRadii(const GradientItem& item);
+
 // A Double stroke is two lines of a third of its width with a third between
 // them: each line's centre lies `offset` to either side of the stroke's centre.
 struct DoubleLines {

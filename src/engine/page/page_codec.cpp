@@ -15,6 +15,7 @@ namespace {
 constexpr std::uint8_t itemKindCount = std::variant_size_v<Item>;
 constexpr std::uint8_t lineStyleCount = std::uint8_t(LineStyle::Double) + 1;
 constexpr std::uint8_t shapeKindCount = std::uint8_t(ShapeKind::Diamond) + 1;
+constexpr std::uint8_t gradientKindCount = std::uint8_t(GradientKind::Radial) + 1;
 constexpr std::uint8_t runFlagMask = std::uint8_t(RunFlag::Underline) | std::uint8_t(RunFlag::StrikeOut);
 
 void writeRect(ByteWriter& w, const QRectF& r)
@@ -91,19 +92,39 @@ void writeItemBody(ByteWriter& w, const ShapeItem& it)
     w.f64(it.cornerRadius);
 }
 
-void writeItemBody(ByteWriter& w, const PathItem& it)
+void writePath(ByteWriter& w, const QPainterPath& path)
 {
-    w.u8(it.path.fillRule() == Qt::WindingFill ? 1 : 0);
-    const int n = it.path.elementCount();
+    w.u8(path.fillRule() == Qt::WindingFill ? 1 : 0);
+    const int n = path.elementCount();
     w.varint(std::uint64_t(n));
     for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = it.path.elementAt(i);
+        const QPainterPath::Element e = path.elementAt(i);
         w.u8(std::uint8_t(e.type));
         w.f64(e.x);
         w.f64(e.y);
     }
+}
+
+void writeItemBody(ByteWriter& w, const PathItem& it)
+{
+    writePath(w, it.path);
     w.u32(it.fill);
     writeStroke(w, it.stroke);
+}
+
+void writeItemBody(ByteWriter& w, const GradientItem& it)
+{
+    w.u8(std::uint8_t(it.kind));
+    w.f64(it.from.x());
+    w.f64(it.from.y());
+    w.f64(it.to.x());
+    w.f64(it.to.y());
+    w.u32(it.start);
+    w.u32(it.end);
+    // Most gradients fill their box; an empty path would not read back empty.
+    w.u8(it.area.isEmpty() ? 0 : 1);
+    if (!it.area.isEmpty())
+        writePath(w, it.area);
 }
 
 void writeItemBody(ByteWriter& w, const ImageItem& it)
@@ -209,12 +230,12 @@ void readBody(ByteReader& r, ShapeItem& it)
     it.cornerRadius = r.f64();
 }
 
-void readBody(ByteReader& r, PathItem& it)
+void readPath(ByteReader& r, QPainterPath& path)
 {
     const std::uint8_t fillRule = r.u8();
     if (fillRule > 1)
         r.fail();
-    it.path.setFillRule(fillRule == 1 ? Qt::WindingFill : Qt::OddEvenFill);
+    path.setFillRule(fillRule == 1 ? Qt::WindingFill : Qt::OddEvenFill);
     const std::size_t n = r.count(1 + 2 * 8);
     for (std::size_t i = 0; i < n && r.ok(); ++i) {
         const std::uint8_t type = r.u8();
@@ -223,10 +244,10 @@ void readBody(ByteReader& r, PathItem& it)
             return;
         switch (type) {
         case QPainterPath::MoveToElement:
-            it.path.moveTo(x, y);
+            path.moveTo(x, y);
             break;
         case QPainterPath::LineToElement:
-            it.path.lineTo(x, y);
+            path.lineTo(x, y);
             break;
         case QPainterPath::CurveToElement: {
             // A curve is three elements: the first control point and two data points.
@@ -240,15 +261,38 @@ void readBody(ByteReader& r, PathItem& it)
             i += 2;
             if (!r.ok() || i >= n)
                 return r.fail();
-            it.path.cubicTo(x, y, c[0], c[1], c[2], c[3]);
+            path.cubicTo(x, y, c[0], c[1], c[2], c[3]);
             break;
         }
         default:
             return r.fail();
         }
     }
+}
+
+void readBody(ByteReader& r, PathItem& it)
+{
+    readPath(r, it.path);
     it.fill = r.u32();
     it.stroke = readStroke(r);
+}
+
+void readBody(ByteReader& r, GradientItem& it)
+{
+    const std::uint8_t kind = r.u8();
+    if (kind >= gradientKindCount)
+        r.fail();
+    it.kind = GradientKind(kind < gradientKindCount ? kind : 0);
+    const double x1 = r.f64(), y1 = r.f64(), x2 = r.f64(), y2 = r.f64();
+    it.from = {x1, y1};
+    it.to = {x2, y2};
+    it.start = r.u32();
+    it.end = r.u32();
+    const std::uint8_t hasArea = r.u8();
+    if (hasArea > 1)
+        r.fail();
+    if (hasArea == 1)
+        readPath(r, it.area);
 }
 
 void readBody(ByteReader& r, ImageItem& it)

@@ -1,5 +1,7 @@
 #include "page/page_dump.h"
 
+#include <QColor>
+
 #include <cmath>
 
 namespace sestava::page {
@@ -55,6 +57,11 @@ QString wholeText(const std::vector<TextRun>& runs)
     return text;
 }
 
+QString color(QRgb rgb)
+{
+    return QColor::fromRgb(rgb).name();
+}
+
 const char* shapeName(ShapeKind kind)
 {
     switch (kind) {
@@ -94,6 +101,11 @@ struct ItemDumper {
     }
     void operator()(const PathItem& it) const { out += head("path", it) + u'\n'; }
     void operator()(const ImageItem& it) const { out += head("image", it) + u'\n'; }
+    void operator()(const GradientItem& it) const
+    {
+        out += head("gradient", it) + (it.kind == GradientKind::Radial ? QStringLiteral(" radial ") : QStringLiteral(" linear "))
+            + color(it.start) + QStringLiteral(" -> ") + color(it.end) + u'\n';
+    }
     void operator()(const LinkItem& it) const
     {
         out += head("link", it);

@@ -126,7 +126,22 @@ struct LinkItem : ItemBase {
     friend bool operator==(const LinkItem&, const LinkItem&) = default;
 };
 
-using Item = std::variant<FrameItem, TextItem, LineItem, ShapeItem, PathItem, ImageItem, LinkItem>;
+enum class GradientKind : std::uint8_t { Linear, Radial };
+
+// A colour gradient over `area` (relative to the box; empty: the whole box).
+// Linear: `start` at `from`, `end` at `to`, each colour kept beyond its end.
+// Radial: `start` at the centre `from`, `end` on and outside the ellipse
+// centred there whose half-axes are the x and y distances from `from` to `to`.
+struct GradientItem : ItemBase {
+    GradientKind kind = GradientKind::Linear;
+    QPointF from, to;
+    QRgb start = 0xffffffff;
+    QRgb end = 0xff000000;
+    QPainterPath area;
+    friend bool operator==(const GradientItem&, const GradientItem&) = default;
+};
+
+using Item = std::variant<FrameItem, TextItem, LineItem, ShapeItem, PathItem, ImageItem, LinkItem, GradientItem>;
 
 struct PreparedPage {
     QSizeF size; // mm, as printed (orientation applied)

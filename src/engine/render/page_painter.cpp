@@ -19,6 +19,29 @@ QBrush brushFor(QRgb fill)
     return qAlpha(fill) > 0 ? QBrush(QColor::fromRgba(fill)) : QBrush(Qt::NoBrush);
 }
 
+QBrush gradientBrush(const GradientItem& it)
+{
+    const QColor start = QColor::fromRgb(it.start), end = QColor::fromRgb(it.end);
+    if (it.kind == GradientKind::Linear) {
+        if (it.from == it.to)
+            return QBrush(end);
+        QLinearGradient linear(it.from, it.to);
+        linear.setColorAt(0, start);
+        linear.setColorAt(1, end);
+        return linear;
+    }
+    // An ellipse is a unit circle scaled by the brush's transform.
+    const QSizeF radii = gradientRadii(it);
+    if (radii.width() <= 0.0 || radii.height() <= 0.0)
+        return QBrush(end);
+    QRadialGradient radial(QPointF(0, 0), 1.0);
+    radial.setColorAt(0, start);
+    radial.setColorAt(1, end);
+    QBrush brush(radial);
+    brush.setTransform(QTransform::fromScale(radii.width(), radii.height()) * QTransform::fromTranslate(it.from.x(), it.from.y()));
+    return brush;
+}
+
 class ItemPainter {
 public:
     ItemPainter(QPainter& painter, const PreparedReport& report, const QTransform& pageToDevice, double scale)
@@ -78,6 +101,12 @@ public:
     }
 
     void operator()(const LinkItem&) {}
+
+    void operator()(const GradientItem& it)
+    {
+        onBox(it.box);
+        m_p.fillPath(gradientArea(it), gradientBrush(it));
+    }
 
 private:
     // Item geometry is relative to its box.

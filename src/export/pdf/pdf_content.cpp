@@ -187,21 +187,34 @@ void ContentStream::fillAndStroke(bool evenOdd)
     m_out.raw(evenOdd ? "B*\n" : "B\n");
 }
 
-void ContentStream::clip()
+void ContentStream::clip(bool evenOdd)
 {
-    m_out.raw("W n\n");
+    m_out.raw(evenOdd ? "W* n\n" : "W n\n");
+}
+
+void ContentStream::opaqueFill()
+{
+    if (qAlpha(m_state.fill) != 255) {
+        m_alphas.useFill(255);
+        m_out.raw("/a255 gs\n");
+        m_state.fill |= 0xff000000;
+    }
 }
 
 void ContentStream::drawXObject(std::string_view name)
 {
     endText();
     // The fill alpha applies to images too; pictures are drawn opaque.
-    if (qAlpha(m_state.fill) != 255) {
-        m_alphas.useFill(255);
-        m_out.raw("/a255 gs\n");
-        m_state.fill |= 0xff000000;
-    }
+    opaqueFill();
     m_out.name(name).raw(" Do\n");
+}
+
+void ContentStream::shade(std::string_view name)
+{
+    endText();
+    // Like images, shadings take the fill alpha; gradients are opaque.
+    opaqueFill();
+    m_out.name(name).raw(" sh\n");
 }
 
 void ContentStream::setFont(int font, std::string_view resourceName, double sizePt)

@@ -66,9 +66,11 @@ public:
     void fill(bool evenOdd = false);
     void stroke();
     void fillAndStroke(bool evenOdd = false);
-    void clip(); // intersects the clip with the current path, paints nothing
+    void clip(bool evenOdd = false); // intersects the clip with the current path, paints nothing
 
     void drawXObject(std::string_view name);
+    // Paints a shading over the whole clip.
+    void shade(std::string_view name);
 
     // Text. Text objects stay open across consecutive runs; any other
     // operator closes them first.
@@ -92,6 +94,7 @@ private:
 
     void beginText();
     void endText();
+    void opaqueFill();
     void colorOperands(QRgb color);
 
     AlphaStates& m_alphas;

@@ -2,6 +2,7 @@
 
 #include "export/pdf/pdf_content.h"
 #include "export/pdf/pdf_images.h"
+#include "export/pdf/pdf_shadings.h"
 #include "page/item_geometry.h"
 
 #include <QPainterPath>
@@ -31,10 +32,11 @@ Cap capFor(Qt::PenCapStyle cap)
 
 } // namespace
 
-PagePainter::PagePainter(ContentStream& out, PdfFontSet& fonts, PdfImageSet& images,
+PagePainter::PagePainter(ContentStream& out, PdfFontSet& fonts, PdfImageSet& images, PdfShadingSet& shadings,
                          DeferredResolver resolveDeferred)
     : m_out(out)
     , m_images(images)
+    , m_shadings(shadings)
     , m_resolveDeferred(std::move(resolveDeferred))
     , m_text(out, fonts)
 {
@@ -227,6 +229,37 @@ void PagePainter::paintItem(const page::LinkItem& item)
 {
     if (!item.url.isEmpty() || item.targetPage >= 0)
         addLink(item.box, item.url, item.targetPage, item.targetY);
+}
+
+void PagePainter::paintItem(const page::GradientItem& item)
+{
+    const QPainterPath area = page::gradientArea(item).translated(item.box.topLeft());
+    if (area.isEmpty())
+        return;
+    // The shading's unit axis or circle, mapped onto the item in points.
+    const QPointF from(m_page.x(item.box.left() + item.from.x()), m_page.y(item.box.top() + item.from.y()));
+    const QPointF to(m_page.x(item.box.left() + item.to.x()), m_page.y(item.box.top() + item.to.y()));
+    double a = 0, b = 0, c = 0, d = 0;
+    if (item.kind == page::GradientKind::Linear) {
+        const QPointF axis = to - from;
+        a = axis.x(), b = axis.y(), c = -axis.y(), d = axis.x();
+    } else {
+        const QSizeF radii = page::gradientRadii(item);
+        a = PageGeometry::length(radii.width());
+        d = PageGeometry::length(radii.height());
+    }
+    // Written with three decimals: a smaller matrix has no inverse.
+    if (std::abs(a * d - b * c) < 1e-3) {
+        paintPath(area, item.end | 0xff000000, page::Stroke{});
+        return;
+    }
+    const QByteArray& name = m_shadings.use(item.kind, item.start, item.end);
+    m_out.save();
+    addPath(area);
+    m_out.clip(area.fillRule() == Qt::OddEvenFill);
+    m_out.concat(a, b, c, d, from.x(), from.y());
+    m_out.shade(std::string_view(name.constData(), std::size_t(name.size())));
+    m_out.restore();
 }
 
 void PagePainter::addLink(const QRectF& boxMm, const QString& url, int targetPage, double targetY)

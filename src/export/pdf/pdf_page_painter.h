@@ -18,6 +18,7 @@ namespace sestava::pdf {
 
 class PdfFontSet;
 class PdfImageSet;
+class PdfShadingSet;
 
 // A link area in points; either a URL or a page (0-based) and a height on it (mm from the top).
 struct PageLink {
@@ -32,7 +33,8 @@ using DeferredResolver = std::function<std::vector<page::TextRun>(const page::Te
 
 class PagePainter {
 public:
-    PagePainter(ContentStream& out, PdfFontSet& fonts, PdfImageSet& images, DeferredResolver resolveDeferred);
+    PagePainter(ContentStream& out, PdfFontSet& fonts, PdfImageSet& images, PdfShadingSet& shadings,
+                DeferredResolver resolveDeferred);
 
     // Writes the page into the content stream (which the caller resets)
     // and replaces `links` with the page's link areas.
@@ -46,6 +48,7 @@ private:
     void paintItem(const page::PathItem& item);
     void paintItem(const page::ImageItem& item);
     void paintItem(const page::LinkItem& item);
+    void paintItem(const page::GradientItem& item);
 
     // Strokes the segment a-b (page mm); Double becomes two thin parallel lines.
     void strokeSegment(QPointF a, QPointF b, const page::Stroke& stroke, Cap cap);
@@ -59,6 +62,7 @@ private:
 
     ContentStream& m_out;
     PdfImageSet& m_images;
+    PdfShadingSet& m_shadings;
     DeferredResolver m_resolveDeferred;
     TextPainter m_text;
     PageGeometry m_page;

@@ -10,6 +10,7 @@
 #include "export/pdf/pdf_images.h"
 #include "export/pdf/pdf_navigation.h"
 #include "export/pdf/pdf_page_painter.h"
+#include "export/pdf/pdf_shadings.h"
 #include "text/text_layout.h"
 
 #include <memory>
@@ -53,6 +54,7 @@ private:
     Deflater m_deflater;
     PdfFontSet m_fonts;
     PdfImageSet m_images;
+    PdfShadingSet m_shadings;
     AlphaStates m_alphas;
     ContentStream m_content;
     LinkWriter m_links;
@@ -99,6 +101,7 @@ bool DocumentWriter::writeDocument(const std::function<bool(int, int)>& progress
         if (font->used() && !writeEmbeddedFont(m_file, m_deflater, *font, &m_error))
             return false;
     }
+    m_shadings.writeAll(m_file);
     if (!m_images.writeAll(m_file, m_deflater, m_options.jpegQuality, &m_error) || !writeResources())
         return false;
     writePageTree();
@@ -133,7 +136,7 @@ bool DocumentWriter::writePages(const std::function<bool(int, int)>& progress)
             m_leaves.push_back(m_file.reserve());
     }
 
-    PagePainter painter(m_content, m_fonts, m_images, [this, total](const page::TextItem& item) {
+    PagePainter painter(m_content, m_fonts, m_images, m_shadings, [this, total](const page::TextItem& item) {
         return text::resolveDeferred(item, total, m_report);
     });
     std::vector<PageLink> links;
@@ -183,6 +186,8 @@ bool DocumentWriter::writeResources()
     }
     res.raw(">>/XObject<<");
     m_images.appendResources(res);
+    res.raw(">>/Shading<<");
+    m_shadings.appendResources(res);
     res.raw(">>/ExtGState<<");
     for (int a = 0; a < 256; ++a) {
         if (m_alphas.fill().test(std::size_t(a)))

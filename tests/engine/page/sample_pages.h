@@ -75,6 +75,21 @@ inline PreparedPage samplePage(int seed)
         image.clip = QRectF(150, 10, 30, 15);
     page.items.emplace_back(image);
 
+    GradientItem gradient;
+    gradient.box = QRectF(20, 200, 60 + s, 30);
+    gradient.object = QStringLiteral("Přechod");
+    gradient.kind = GradientKind(seed % 2);
+    gradient.from = QPointF(1.5, 2);
+    gradient.to = QPointF(60, 30 - s);
+    gradient.start = qRgb(255, 255, 255);
+    gradient.end = qRgb(218, 214, 182 - seed);
+    if (seed % 3 == 1) {
+        gradient.area.moveTo(0, 0);
+        gradient.area.cubicTo(10, 30, 40, 0, 60, 30);
+        gradient.area.closeSubpath();
+    }
+    page.items.emplace_back(gradient);
+
     LinkItem link;
     link.box = QRectF(10, 70, 50, 5);
     link.object = QString(); // an item without a template object

@@ -41,7 +41,7 @@ double inkDifference(const QImage& a, const QImage& b, int* inkPixels)
     return n ? sum / n : 0.0;
 }
 
-enum class Content { Text, TurnedText, Frames, Shapes, Picture };
+enum class Content { Text, TurnedText, Frames, Shapes, Picture, Gradients };
 
 void addContent(page::PreparedReport& report, page::PreparedPage& page, Content content, double shift)
 {
@@ -107,6 +107,36 @@ void addContent(page::PreparedReport& report, page::PreparedPage& page, Content 
             page.items.emplace_back(path);
         }
         break;
+    case Content::Gradients: {
+        // Both linear axes and diagonals, an ellipse, and a gradient inside a path.
+        const QRgb start = qRgb(250, 240, 120), end = qRgb(20, 40, 160);
+        const QPointF axes[4][2] = {{{0, 0}, {80, 0}}, {{0, 0}, {0, 50}}, {{0, 0}, {80, 50}}, {{0, 50}, {80, 0}}};
+        for (int k = 0; k < 4; ++k) {
+            page::GradientItem linear;
+            linear.box = QRectF(15 + 95 * (k % 2) + shift, 20 + 60 * (k / 2), 80, 50);
+            linear.from = axes[k][0];
+            linear.to = axes[k][1];
+            linear.start = start;
+            linear.end = end;
+            page.items.emplace_back(linear);
+        }
+        page::GradientItem radial;
+        radial.kind = page::GradientKind::Radial;
+        radial.box = QRectF(15 + shift, 150, 80, 50);
+        radial.from = QPointF(40, 25);
+        radial.to = QPointF(40 + 40 * 1.4142, 25 + 25 * 1.4142);
+        radial.start = start;
+        radial.end = end;
+        page.items.emplace_back(radial);
+        page::GradientItem inPath = radial;
+        inPath.box = QRectF(110 + shift, 150, 80, 50);
+        inPath.area.moveTo(0, 50);
+        inPath.area.cubicTo(20, -20, 60, 20, 80, 0);
+        inPath.area.lineTo(80, 50);
+        inPath.area.closeSubpath();
+        page.items.emplace_back(inPath);
+        break;
+    }
     case Content::Picture: {
         QImage picture(90, 60, QImage::Format_ARGB32);
         for (int y = 0; y < picture.height(); ++y)
@@ -147,6 +177,7 @@ void TstPdfRenderMatch::pdfLooksLikeThePainter_data()
     QTest::newRow("rámečky a čáry") << Content::Frames;
     QTest::newRow("tvary a cesta") << Content::Shapes;
     QTest::newRow("obrázek") << Content::Picture;
+    QTest::newRow("přechody barev") << Content::Gradients;
 }
 
 void TstPdfRenderMatch::pdfLooksLikeThePainter()
