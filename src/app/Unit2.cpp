@@ -5,6 +5,7 @@
 #include "app/standard_error_report.h"
 #include "app/window_fonts.h"
 #include "rep/rep_data_components.h"
+#include "rep/rep_object_kinds.h"
 #include "rep/rep_pdf_export.h"
 #include "rep/rep_report.h"
 
@@ -72,6 +73,7 @@ TForm1::TForm1(const QString &programFolder, QWidget *parent)
     repDBDataset1->UserName = u"repDBDataset1"_s;
     repDBDataset1->CloseDataSource = false;
     repDBDataset1->BCDToCurrency = false;
+    createObjectKindComponents();
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     setGeometry(screen ? QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, clientSize, screen->availableGeometry())
@@ -125,6 +127,19 @@ void TForm1::buildMenuBar()
         menu->setFont(bar->font());
         applyMenuColours(menu, buttonFace);
     }
+}
+
+// The kinds of template objects that the window's reports may hold, beyond
+// text, pictures, lines and shapes.
+void TForm1::createObjectKindComponents()
+{
+    const auto kind = [this](const QString &name, const QString &element) {
+        auto *component = new TrepObjectKind(this, element);
+        component->setObjectName(name);
+        return component;
+    };
+    repBarCodeObject1 = kind(u"repBarCodeObject1"_s, u"barcode"_s);
+    repCheckBoxObject1 = kind(u"repCheckBoxObject1"_s, u"checkbox"_s);
 }
 
 // The window's stored settings of the report engine's components.

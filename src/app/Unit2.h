@@ -10,6 +10,7 @@ class QMenu;
 
 namespace sestava::rep {
 class TrepDBDataset;
+class TrepObjectKind;
 class TrepPDFExport;
 class TrepReport;
 class TrepSQLComponents;
@@ -35,6 +36,7 @@ signals:
 private:
     void buildMenuBar();
     void createReportComponents();
+    void createObjectKindComponents();
     void addPrintAction(int tag, const QString &caption);
 
     void FormCreate();
@@ -52,6 +54,8 @@ private:
     sestava::rep::TrepPDFExport *repPDFExport1 = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
     sestava::rep::TrepDBDataset *repDBDataset1 = nullptr;
+    sestava::rep::TrepObjectKind *repBarCodeObject1 = nullptr;
+    sestava::rep::TrepObjectKind *repCheckBoxObject1 = nullptr;
 };
 
 } // namespace stitkar2

@@ -8,6 +8,7 @@
 #include "page/prepared_report.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,10 @@ struct FillOptions {
     // False when the host lets templates open no database connections of
     // their own: a template that has one then fails with a diagnostic.
     bool allowConnections = true;
+    // Elements of the kinds offered by the host that it makes available
+    // ("barcode", "chart", ...); unset: every kind. A template holding an
+    // object of another such kind fails with a diagnostic at each object.
+    std::optional<QStringList> hostKinds;
     // Items one page may hold, far above any real page. Bands that take no
     // room (height 0) would otherwise stack every row on one page, which no
     // page cache can hand to the disk: the fill stops there with an error.

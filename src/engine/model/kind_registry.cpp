@@ -13,6 +13,12 @@ bool ItemKind::isObject() const
     return meta && meta->inherits(&ReportObject::staticMetaObject);
 }
 
+bool isOfferedByHost(const QMetaObject& meta)
+{
+    const int index = meta.indexOfClassInfo("offeredByHost");
+    return index >= 0 && qstrcmp(meta.classInfo(index).value(), "true") == 0;
+}
+
 ItemKind makeItemKind(const QMetaObject& meta, ItemKind::Creator create, QString caption, QString icon)
 {
     const int index = meta.indexOfClassInfo("element");
@@ -24,6 +30,7 @@ ItemKind makeItemKind(const QMetaObject& meta, ItemKind::Creator create, QString
         kind.element = QString::fromLatin1(meta.classInfo(index).value());
     kind.caption = std::move(caption);
     kind.icon = std::move(icon);
+    kind.offeredByHost = isOfferedByHost(meta);
     return kind;
 }
 

@@ -25,10 +25,17 @@ struct ItemKind {
     QString caption;
     // A theme icon name; the program's resources hold one of the same name.
     QString icon;
+    // Offered only where the host program makes it available
+    // (FillOptions::hostKinds): barcodes, charts, cross-tables, ... The
+    // class says so by its "offeredByHost" class info.
+    bool offeredByHost = false;
 
     // An object placed on a band (the toolbox's kinds), not a band, page or data item.
     bool isObject() const;
 };
+
+// True when the class carries Q_CLASSINFO("offeredByHost", "true").
+bool isOfferedByHost(const QMetaObject& meta);
 
 // Empty element when the meta-object lacks the "element" class info.
 ItemKind makeItemKind(const QMetaObject& meta, ItemKind::Creator create, QString caption, QString icon);

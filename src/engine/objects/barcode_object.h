@@ -11,6 +11,7 @@ namespace sestava {
 class BarcodeObject : public ReportObject {
     Q_OBJECT
     Q_CLASSINFO("element", "barcode")
+    Q_CLASSINFO("offeredByHost", "true")
 public:
     // Our names; barcode_symbology.cpp maps each to zint's.
     enum class Symbology {

@@ -11,6 +11,7 @@ namespace sestava {
 class CheckBoxObject : public ReportObject {
     Q_OBJECT
     Q_CLASSINFO("element", "checkbox")
+    Q_CLASSINFO("offeredByHost", "true")
 public:
     enum class Mark { Check, Cross, Character };
     Q_ENUM(Mark)

@@ -2,6 +2,7 @@
 
 #include "io/validator.h"
 #include "model/report.h"
+#include "model/report_object.h"
 #include "objects/template_kinds.h"
 #include "page/prepared_report.h"
 
@@ -11,6 +12,8 @@
 #include <algorithm>
 
 namespace sestava::run {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -64,6 +67,23 @@ private:
     QObject& m_object;
 };
 
+// Objects of kinds that the host program does not make available.
+void refuseKindsNotOffered(const Report& report, const FillOptions& options, Diagnostics& found)
+{
+    if (!options.hostKinds)
+        return;
+    for (const ReportObject* object : report.findChildren<ReportObject*>()) {
+        const ItemKind* kind = templateKinds().find(*object->metaObject());
+        if (!kind || !kind->offeredByHost || options.hostKinds->contains(kind->element))
+            continue;
+        found.error(FaultKind::Template,
+                    u"Objekt „%1“ (%2) nelze vytisknout: program, který sestavu spouští, tento druh objektu "
+                    "nenabízí. Objekt odstraňte, nebo sestavu spusťte v programu, který ho nabízí."_s
+                        .arg(object->objectName(), kind->caption.toLower()),
+                    object->objectName());
+    }
+}
+
 } // namespace
 
 ReportRun::ReportRun(const Report& report, const Diagnostics& loaded)
@@ -95,7 +115,8 @@ bool ReportRun::check(const FillOptions& options)
         return false;
     ThreadHold hold(*m_copy);
     Diagnostics found;
-    const bool ok = compileReport(*m_copy, options, found);
+    refuseKindsNotOffered(*m_copy, options, found);
+    const bool ok = compileReport(*m_copy, options, found) && !found.hasErrors();
     addPlaced(found);
     return ok && !m_diagnostics.hasErrors();
 }
@@ -108,6 +129,12 @@ bool ReportRun::fill(const FillOptions& options, page::PreparedReport& out)
     }
     ThreadHold hold(*m_copy);
     Diagnostics found;
+    refuseKindsNotOffered(*m_copy, options, found);
+    if (found.hasErrors()) {
+        out.pages().finish();
+        addPlaced(found);
+        return false;
+    }
     const bool ok = fillReport(*m_copy, options, out, found);
     addPlaced(found);
     return ok && !m_diagnostics.hasErrors();

@@ -4,6 +4,7 @@
 #include "model/report_page.h"
 #include "rep/password_prompt.h"
 #include "rep/rep_data_components.h"
+#include "rep/rep_object_kinds.h"
 #include "rep/rep_preview_host.h"
 #include "rep/rep_settings.h"
 #include "run/report_run.h"
@@ -127,6 +128,7 @@ preview::ReportPreparation::Work TrepReport::preparationWork()
     options.variables = Variables;
     options.templateFolder = FileName().isEmpty() ? QDir::currentPath() : QFileInfo(FileName()).absolutePath();
     applyDataComponents(options);
+    applyObjectKinds(options);
     auto prompt = std::make_shared<PasswordPrompt>(QApplication::activeWindow());
     return [options, prompt, slot = m_run](page::PreparedReport& out, std::atomic<bool>& cancel,
                                            Diagnostics& diagnostics) mutable {

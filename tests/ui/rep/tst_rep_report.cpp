@@ -3,6 +3,7 @@
 #include "page/page_dump.h"
 #include "preview/page_view.h"
 #include "rep/rep_data_components.h"
+#include "rep/rep_object_kinds.h"
 #include "rep/rep_pdf_export.h"
 #include "rep/rep_report.h"
 #include "rep/rep_settings.h"
@@ -32,7 +33,7 @@ struct TemplateFolder {
     explicit TemplateFolder(int rows)
     {
         for (const char* name : {"seznam.sestava", "vadna.sestava", "skript.sestava", "bez_mista.sestava",
-                                 "chybny_vyraz.sestava"})
+                                 "chybny_vyraz.sestava", "druhy.sestava"})
             QFile::copy(QStringLiteral(SESTAVA_TEST_DATA "/") + QString::fromLatin1(name),
                         dir.filePath(QString::fromLatin1(name)));
         const QString connection = QStringLiteral("tst_rep_%1").arg(quintptr(this));
@@ -97,6 +98,8 @@ private slots:
     void faultyTemplateIsReportedAndNotPrepared();
     void rejectedAsByTheCommandLine_data();
     void rejectedAsByTheCommandLine();
+    void objectKindsNeedTheirComponents_data();
+    void objectKindsNeedTheirComponents();
     void fillLeavesTheTemplateToItsHolder();
     void pageSetupPreparesOnTheNewPaper();
     void firstPageShowsBeforeALargeReportEnds();
@@ -248,6 +251,41 @@ void TestRepReport::rejectedAsByTheCommandLine()
     for (const QString& place : places)
         QVERIFY2(text.contains(place), qPrintable(text));
     QVERIFY(!report.preparedReport() || report.preparedReport()->pages().count() == 0);
+}
+
+void TestRepReport::objectKindsNeedTheirComponents_data()
+{
+    QTest::addColumn<QStringList>("components");
+    QTest::addColumn<QStringList>("refused"); // objects the fill names as not offered
+    QTest::newRow("none") << QStringList() << QStringList{QStringLiteral("Kod"), QStringLiteral("Zaskrtnuti")};
+    QTest::newRow("barcode only") << QStringList{QStringLiteral("barcode")}
+                                  << QStringList{QStringLiteral("Zaskrtnuti")};
+    QTest::newRow("both") << QStringList{QStringLiteral("barcode"), QStringLiteral("checkbox")} << QStringList();
+}
+
+void TestRepReport::objectKindsNeedTheirComponents()
+{
+    QFETCH(QStringList, components);
+    QFETCH(QStringList, refused);
+    TemplateFolder folder(1);
+    std::vector<std::unique_ptr<TrepObjectKind>> kinds;
+    for (const QString& element : components)
+        kinds.push_back(std::make_unique<TrepObjectKind>(nullptr, element));
+    TrepReport report(nullptr);
+    report.setSilent(true);
+    QVERIFY(report.LoadFromFile(folder.path("druhy.sestava")));
+    QCOMPARE(report.PrepareReport(true), refused.isEmpty());
+    const QString text = report.fillDiagnostics().toString();
+    for (const QString& object : {QStringLiteral("Kod"), QStringLiteral("Zaskrtnuti")})
+        QVERIFY2(text.contains(u'„' + object + u'“') == refused.contains(object), qPrintable(text));
+    if (!refused.isEmpty()) {
+        QVERIFY2(text.contains(QStringLiteral("druhy.sestava:")) && text.contains(QStringLiteral("nenabízí")),
+                 qPrintable(text));
+    } else {
+        QVERIFY(report.preparedReport());
+        const QString dump = page::dumpPreparedReport(*report.preparedReport());
+        QVERIFY2(dump.contains(QStringLiteral("Kod")) && dump.contains(QStringLiteral("Zaskrtnuti")), qPrintable(dump));
+    }
 }
 
 void TestRepReport::fillLeavesTheTemplateToItsHolder()
