@@ -22,6 +22,7 @@ namespace sestava {
 
 class Report;
 class ReportItem;
+class RowFields;
 class ReportObject;
 class Style;
 
@@ -35,8 +36,13 @@ public:
     FillCompiler(const Report& report, QString templateFolder, script::ScriptEngine& script,
                  page::PreparedReport& prepared, ImageTable& images, Diagnostics& diagnostics);
 
+    const Report& report() const { return m_report; }
     script::ScriptEngine& script() { return m_script; }
     Diagnostics& diagnostics() { return m_diagnostics; }
+    // The fill's data sets, for a kind that reads one of its own (a
+    // cross-table); nullptr where an object is filled without data.
+    RowFields* fields() const { return m_fields; }
+    void setFields(RowFields* fields) { m_fields = fields; }
     page::PreparedReport& prepared() { return m_prepared; }
     ImageTable& images() { return m_images; }
     // Absolute folder of the template; relative file names resolve against it.
@@ -76,6 +82,7 @@ private:
     Diagnostics& m_diagnostics;
     ImageTable& m_images;
     std::vector<script::AggregateUse>* m_aggregates = nullptr;
+    RowFields* m_fields = nullptr;
     std::vector<QString> m_unknownStyles;
     bool m_needsTotalPages = false;
     int m_pageNumberUses = 0;

@@ -107,6 +107,7 @@ public:
         , m_run{report, options, m_diagnostics, data.environment, m_fields, m_script, m_compiler,
                 m_aggregates, sink, {}, {}, 0, false}
     {
+        m_compiler.setFields(&m_fields);
         m_script.setDiagnostics(&m_diagnostics);
         m_script.setCancelFlag(options.cancel);
         m_script.state().started = started;

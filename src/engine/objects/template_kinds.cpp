@@ -8,6 +8,7 @@
 #include "objects/barcode_object.h"
 #include "objects/checkbox_object.h"
 #include "objects/gradient_object.h"
+#include "objects/crosstab_object.h"
 #include "objects/line_object.h"
 #include "objects/picture_object.h"
 #include "objects/shape_object.h"
@@ -42,6 +43,7 @@ KindRegistry& templateKinds()
         itemKind<BarcodeObject>(u"Čárový kód"_s, u"view-barcode"_s),
         itemKind<CheckBoxObject>(u"Zaškrtávací pole"_s, u"checkbox"_s),
         itemKind<GradientObject>(u"Přechod barev"_s, u"color-gradient"_s),
+        itemKind<CrossTabObject>(u"Křížová tabulka"_s, u"sestava-crosstab"_s),
     });
     return registry;
 }

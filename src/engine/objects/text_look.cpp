@@ -35,6 +35,32 @@ std::uint8_t runFlags(const QFont& font)
     return flags;
 }
 
+text::HAlign toLayout(TextObject::HAlign a)
+{
+    switch (a) {
+    case TextObject::HAlign::Left: return text::HAlign::Left;
+    case TextObject::HAlign::Center: return text::HAlign::Center;
+    case TextObject::HAlign::Right: return text::HAlign::Right;
+    case TextObject::HAlign::Justify: return text::HAlign::Justify;
+    }
+    return text::HAlign::Left;
+}
+
+script::DisplayFormat::Kind toFormatKind(TextObject::Format f)
+{
+    switch (f) {
+    case TextObject::Format::None: return script::DisplayFormat::Kind::None;
+    case TextObject::Format::Number: return script::DisplayFormat::Kind::Number;
+    case TextObject::Format::Currency: return script::DisplayFormat::Kind::Currency;
+    case TextObject::Format::Date: return script::DisplayFormat::Kind::Date;
+    case TextObject::Format::Time: return script::DisplayFormat::Kind::Time;
+    case TextObject::Format::DateTime: return script::DisplayFormat::Kind::DateTime;
+    case TextObject::Format::Boolean: return script::DisplayFormat::Kind::Boolean;
+    case TextObject::Format::Custom: return script::DisplayFormat::Kind::Custom;
+    }
+    return script::DisplayFormat::Kind::None;
+}
+
 TextLook textLook(const TextObject& object, const Style* style)
 {
     const TextObject& fresh = defaults();
