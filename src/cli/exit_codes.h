@@ -12,6 +12,8 @@ enum ExitCode : int {
     ExitTemplate = 3,
     ExitData = 4,
     ExitOutput = 5,
+    // A dialog page or an asked variable lacks a value, or it was cancelled.
+    ExitDialog = 6,
     ExitInterrupted = 130, // 128 + SIGINT, as shells report it
 };
 

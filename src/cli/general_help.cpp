@@ -27,6 +27,11 @@ QString generalHelp()
         "prostředí šablona číst nesmí, jinak je to chyba šablony.\n"
         "Proměnná prostředí je bezpečnější: argumenty programu vidí i ostatní uživatelé.\n"
         "\n"
+        "Dialogy šablony se neukazují: hodnotu prvku dialogu zadá volba -p PRVEK=HODNOTA\n"
+        "(nebo -p PROMĚNNÁ=HODNOTA pro proměnnou, kterou prvek nastavuje), jinak platí\n"
+        "hodnota ze šablony. Proměnné, na které se sestava ptá, se zadají volbou\n"
+        "-p PROMĚNNÁ=HODNOTA. Chybí-li povinná hodnota, sestava se nepřipraví (kód 6).\n"
+        "\n"
         "Hlášení knihovny Qt se nevypisují; pro ladění je zapne proměnná SESTAVA_QT_MESSAGES=1.\n"
         "Skripty sestavy smějí zabrat nejvýš 1024 MB paměti; mez mění proměnná\n"
         "SESTAVA_SCRIPT_MEMORY_MB (v MB).\n"
@@ -37,6 +42,7 @@ QString generalHelp()
         "  3    chyba šablony (soubor, struktura, výrazy, skript)\n"
         "  4    chyba dat (databáze, dotaz, soubor s daty, heslo)\n"
         "  5    chyba výstupu (zápis souboru, tiskárna)\n"
+        "  6    dialog sestavy nemá potřebné hodnoty (zadejte je volbou -p)\n"
         "  130  přerušeno (Ctrl+C)");
 }
 

@@ -1,6 +1,7 @@
 #include "cli/parameters.h"
 
 #include "model/data_items.h"
+#include "model/dialog_controls.h"
 #include "model/report.h"
 
 namespace sestava::cli {
@@ -30,19 +31,29 @@ std::optional<Parameters> assignParameters(const NamedValues& values, const Repo
         if (!c->passwordVariable.isEmpty())
             passwordVariables << c->passwordVariable;
 
+    QStringList controls;
+    for (const DialogPage* page : report.dialogPages())
+        for (const DialogValueControl* control : page->valueControls())
+            controls << control->name();
+
     Parameters out;
     for (const auto& [name, value] : values) {
         if (passwordVariables.contains(name)) {
             out.passwords[name] = value;
         } else if (report.variable(name)) {
             out.variables[name] = value;
+        } else if (controls.contains(name)) {
+            out.controls[name] = value;
         } else {
             QStringList known;
             for (const Variable* v : report.variables())
                 known << v->name();
-            *error = u"Sestava nemá proměnnou „"_s + name + u"“ (-p "_s + name + u"=…). "_s
+            QString text = u"Sestava nemá proměnnou „"_s + name + u"“ (-p "_s + name + u"=…). "_s
                 + (known.isEmpty() ? u"Nemá žádné proměnné."_s
                                    : u"Její proměnné: "_s + known.join(u", ") + u'.');
+            if (!controls.isEmpty())
+                text += u" Prvky jejích dialogů: "_s + controls.join(u", ") + u'.';
+            *error = text;
             return std::nullopt;
         }
     }

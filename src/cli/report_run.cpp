@@ -50,6 +50,7 @@ bool ReportRun::takeParameters(const QString& templatePath, const NamedValues& p
     for (const auto& [name, value] : assigned->variables)
         m_options.variables[name] = value;
     m_passwords = std::make_unique<CommandLinePasswords>(assigned->passwords);
+    m_dialogs = std::make_unique<CommandLineDialogs>(assigned->controls);
     m_options.passwords = m_passwords.get();
     m_options.templateFolder = QFileInfo(templatePath).absolutePath();
     m_options.cancel = &interruptRequested();
@@ -78,8 +79,32 @@ int ReportRun::check(const QString& templatePath, const NamedValues& parameters)
     return exitCode();
 }
 
+int ReportRun::askDialogs()
+{
+    switch (m_run->askDialogs(m_dialogs.get(), m_options)) {
+    case run::DialogOutcome::Answered:
+        return ExitOk;
+    case run::DialogOutcome::Cancelled:
+        printError(u"Dialog sestavy nemá všechny hodnoty, sestava se nepřipravila a nic se neuložilo."_s);
+        return ExitDialog;
+    case run::DialogOutcome::Failed:
+        break;
+    }
+    printDiagnostics();
+    if (interruptRequested()) {
+        printError(u"Přerušeno, nic se neuložilo."_s);
+        return ExitInterrupted;
+    }
+    const int code = exitCode();
+    return code ? code : ExitTemplate;
+}
+
 int ReportRun::fill(page::PreparedReport& out, double* firstPageMs)
 {
+    if (const int code = askDialogs()) {
+        out.pages().finish();
+        return code;
+    }
     ProgressLine progress;
     m_options.progress = [&](int pages) {
         if (pages == 1 && firstPageMs)

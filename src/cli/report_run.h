@@ -3,6 +3,7 @@
 // the -p values sorted into variables and passwords, and each diagnostic
 // printed once to stderr.
 
+#include "cli/command_line_dialogs.h"
 #include "cli/command_line_passwords.h"
 #include "fill/report_filler.h"
 #include "model/diagnostics.h"
@@ -30,8 +31,9 @@ public:
     // data, going on past faults so that every one is listed; the -p values
     // are matched only when the template itself is sound.
     int check(const QString& templatePath, const NamedValues& parameters);
-    // Fills `out` and checks its page store; `firstPageMs` (may be null)
-    // gets the run clock when page 1 was ready.
+    // Answers the template's dialogs from the -p values, then fills `out`
+    // and checks its page store; `firstPageMs` (may be null) gets the run
+    // clock when page 1 was ready.
     int fill(page::PreparedReport& out, double* firstPageMs = nullptr);
 
     const Report& report() const { return m_report; }
@@ -41,6 +43,8 @@ public:
     int exitCode() const;
 
 private:
+    // Shows nothing: the dialogs take the -p values (see CommandLineDialogs).
+    int askDialogs();
     // Loads the template and starts the engine's run on it.
     void open(const QString& templatePath);
     // False (usage error printed) when a -p value names nothing in the report.
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<run::ReportRun> m_run;
     std::size_t m_printed = 0;
     std::unique_ptr<CommandLinePasswords> m_passwords;
+    std::unique_ptr<CommandLineDialogs> m_dialogs;
     FillOptions m_options;
 };
 

@@ -6,6 +6,7 @@
 #include "fill/fill_run.h"
 #include "fill/property_snapshot.h"
 #include "model/data_items.h"
+#include "model/dialog_page.h"
 #include "model/report.h"
 #include "model/report_page.h"
 
@@ -153,8 +154,14 @@ void Pass::exposeItems()
     // Handlers reach the report's bands and objects by name and may change
     // them. The fill puts back what they changed after each pass
     // (PropertySnapshot), so that the next pass starts from the template.
-    for (ReportPage* page : m_report.pages()) {
-        for (ReportItem* item : page->findChildren<ReportItem*>()) {
+    // Dialog controls are there too: expressions read their values.
+    std::vector<ReportItem*> holders;
+    for (ReportPage* page : m_report.pages())
+        holders.push_back(page);
+    for (DialogPage* dialog : m_report.dialogPages())
+        holders.push_back(dialog);
+    for (ReportItem* holder : holders) {
+        for (ReportItem* item : holder->findChildren<ReportItem*>()) {
             if (!item->name().isEmpty())
                 m_script.exposeObject(item->name(), item);
         }

@@ -19,4 +19,16 @@ QString describeItem(const ReportItem& item)
     return out;
 }
 
+Diagnostic itemDiagnostic(const ReportItem& item, Severity severity, const QString& message)
+{
+    Diagnostic d;
+    d.severity = severity;
+    d.kind = FaultKind::Template;
+    d.message = message;
+    d.object = item.name();
+    d.line = item.sourcePosition().line;
+    d.column = item.sourcePosition().column;
+    return d;
+}
+
 } // namespace sestava::io

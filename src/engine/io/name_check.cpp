@@ -3,6 +3,7 @@
 #include "io/item_description.h"
 #include "model/band.h"
 #include "model/data_items.h"
+#include "model/dialog_page.h"
 #include "model/report.h"
 #include "model/report_object.h"
 
@@ -17,7 +18,8 @@ namespace {
 bool isReportWide(const ReportItem& item)
 {
     return qobject_cast<const ReportObject*>(&item) || qobject_cast<const Band*>(&item)
-        || qobject_cast<const DataSetItem*>(&item);
+        || qobject_cast<const DataSetItem*>(&item) || qobject_cast<const DialogPage*>(&item)
+        || qobject_cast<const DialogControl*>(&item);
 }
 
 void addClash(const ReportItem& first, const ReportItem& second, const QString& rule, Diagnostics& diagnostics)
@@ -58,7 +60,7 @@ private:
         const auto [it, inserted] = m_reportWide.try_emplace(item.name(), &item);
         if (!inserted)
             addClash(*it->second, item,
-                     QStringLiteral("Objekty, pásy a datové sady musí mít v celé šabloně různé názvy, "
+                     QStringLiteral("Objekty, pásy, datové sady a dialogy s jejich prvky musí mít v celé šabloně různé názvy, "
                                     "protože se na ně odkazují výrazy a skripty."),
                      m_out);
     }

@@ -119,6 +119,8 @@ QString encodeValue(const QMetaProperty& property, const QVariant& value)
     }
     case QMetaType::QByteArray:
         return QString::fromLatin1(value.toByteArray().toBase64());
+    case QMetaType::QDate:
+        return value.toDate().isValid() ? value.toDate().toString(Qt::ISODate) : QString();
     default:
         break;
     }
@@ -172,6 +174,15 @@ std::optional<QVariant> decodeValue(const QMetaProperty& property, const QString
         if (dt.isValid())
             return QVariant(dt);
         *expected = QStringLiteral("datum a čas ISO 8601 (např. 2024-03-05T14:30:00)");
+        return std::nullopt;
+    }
+    case QMetaType::QDate: {
+        if (text.isEmpty())
+            return QVariant(QDate());
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (date.isValid())
+            return QVariant(date);
+        *expected = QStringLiteral("datum ISO 8601 (např. 2024-03-05)");
         return std::nullopt;
     }
     case QMetaType::QByteArray: {

@@ -1,5 +1,6 @@
 #include "io/validator.h"
 
+#include "io/dialog_checks.h"
 #include "io/item_description.h"
 #include "io/name_check.h"
 #include "model/band.h"
@@ -43,19 +44,13 @@ public:
                 QStringLiteral("Šablona nemá žádnou stránku, sestava bude prázdná. Přidejte stránku s pásy."));
         for (const ReportPage* page : m_report.pages())
             checkPage(*page);
+        checkDialogPages(m_report, m_out);
     }
 
 private:
     void add(Severity severity, const ReportItem& item, const QString& message)
     {
-        Diagnostic d;
-        d.severity = severity;
-        d.kind = FaultKind::Template;
-        d.message = message;
-        d.object = item.name();
-        d.line = item.sourcePosition().line;
-        d.column = item.sourcePosition().column;
-        m_out.add(std::move(d));
+        m_out.add(itemDiagnostic(item, severity, message));
     }
 
     void error(const ReportItem& item, const QString& message) { add(Severity::Error, item, message); }

@@ -1,6 +1,7 @@
 #include "model/report.h"
 
 #include "model/data_items.h"
+#include "model/dialog_page.h"
 #include "model/item_properties.h"
 #include "model/kind_registry.h"
 #include "model/report_page.h"
@@ -62,6 +63,7 @@ DataDictionary* Report::data() const
 }
 
 std::vector<ReportPage*> Report::pages() const { return childItems<ReportPage>(); }
+std::vector<DialogPage*> Report::dialogPages() const { return childItems<DialogPage>(); }
 std::vector<Variable*> Report::variables() const { return childItems<Variable>(); }
 std::vector<Style*> Report::styles() const { return childItems<Style>(); }
 
@@ -91,7 +93,7 @@ bool Report::acceptsChild(const ReportItem& child) const
         return own == nullptr || own == &child;
     }
     return qobject_cast<const Variable*>(&child) || qobject_cast<const Style*>(&child)
-        || qobject_cast<const ReportPage*>(&child);
+        || qobject_cast<const ReportPage*>(&child) || qobject_cast<const DialogPage*>(&child);
 }
 
 } // namespace sestava

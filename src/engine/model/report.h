@@ -12,6 +12,7 @@
 namespace sestava {
 
 class DataDictionary;
+class DialogPage;
 class KindRegistry;
 class ReportPage;
 class Style;
@@ -61,6 +62,8 @@ public:
     // The data dictionary child (created with the report, never null).
     DataDictionary* data() const;
     std::vector<ReportPage*> pages() const;
+    // Shown in this order before the report is prepared.
+    std::vector<DialogPage*> dialogPages() const;
     std::vector<Variable*> variables() const;
     std::vector<Style*> styles() const;
     Style* style(const QString& name) const;
@@ -93,10 +96,15 @@ class Variable : public ReportItem {
     Q_CLASSINFO("element", "variable")
     Q_PROPERTY(QString expression MEMBER expression NOTIFY changed)
     Q_PROPERTY(QString description MEMBER description NOTIFY changed)
+    // Asked before the run when no dialog page sets it: the engine shows
+    // its description with an editor for the type of its expression's
+    // value, which is the default.
+    Q_PROPERTY(bool ask MEMBER ask NOTIFY changed)
 public:
     using ReportItem::ReportItem;
     QString expression;
     QString description;
+    bool ask = false;
 };
 
 } // namespace sestava

@@ -2,6 +2,7 @@
 
 #include "model/band.h"
 #include "model/data_items.h"
+#include "model/dialog_controls.h"
 #include "model/report.h"
 #include "model/report_page.h"
 #include "model/style.h"
@@ -44,6 +45,18 @@ KindRegistry& templateKinds()
         itemKind<CheckBoxObject>(u"Zaškrtávací pole"_s, u"checkbox"_s),
         itemKind<GradientObject>(u"Přechod barev"_s, u"color-gradient"_s),
         itemKind<CrossTabObject>(u"Křížová tabulka"_s, u"sestava-crosstab"_s),
+        itemKind<DialogPage>(u"Dialogová stránka"_s, u"sestava-dialog"_s),
+        itemKind<DialogLabel>(u"Popisek"_s, u"insert-text"_s),
+        itemKind<DialogEdit>(u"Textové pole"_s, u"sestava-edit"_s),
+        itemKind<DialogMemo>(u"Víceřádkový text"_s, u"sestava-memo"_s),
+        itemKind<DialogCheckBox>(u"Zaškrtávací políčko"_s, u"sestava-check-button"_s),
+        itemKind<DialogRadioButton>(u"Přepínač"_s, u"sestava-radio-button"_s),
+        itemKind<DialogComboBox>(u"Rozbalovací seznam"_s, u"sestava-combo-box"_s),
+        itemKind<DialogListBox>(u"Seznam"_s, u"sestava-list-box"_s),
+        itemKind<DialogDateEdit>(u"Datum"_s, u"sestava-date-edit"_s),
+        itemKind<DialogNumberEdit>(u"Číslo"_s, u"sestava-number-edit"_s),
+        itemKind<DialogGroupBox>(u"Skupina"_s, u"sestava-group-box"_s),
+        itemKind<DialogButton>(u"Tlačítko"_s, u"sestava-button"_s),
     });
     return registry;
 }

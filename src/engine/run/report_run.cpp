@@ -121,6 +121,22 @@ bool ReportRun::check(const FillOptions& options)
     return ok && !m_diagnostics.hasErrors();
 }
 
+bool ReportRun::hasDialogs() const
+{
+    return m_copy && run::hasDialogs(*m_copy);
+}
+
+DialogOutcome ReportRun::askDialogs(DialogHost* host, const FillOptions& options)
+{
+    if (!m_runnable)
+        return DialogOutcome::Failed;
+    ThreadHold hold(*m_copy);
+    Diagnostics found;
+    const DialogOutcome outcome = run::askDialogs(*m_copy, host, options, m_answers, found);
+    addPlaced(found);
+    return outcome;
+}
+
 bool ReportRun::fill(const FillOptions& options, page::PreparedReport& out)
 {
     if (!m_runnable) {
@@ -128,6 +144,8 @@ bool ReportRun::fill(const FillOptions& options, page::PreparedReport& out)
         return false;
     }
     ThreadHold hold(*m_copy);
+    FillOptions answered = options;
+    applyAnswers(*m_copy, m_answers, answered);
     Diagnostics found;
     refuseKindsNotOffered(*m_copy, options, found);
     if (found.hasErrors()) {
@@ -135,7 +153,7 @@ bool ReportRun::fill(const FillOptions& options, page::PreparedReport& out)
         addPlaced(found);
         return false;
     }
-    const bool ok = fillReport(*m_copy, options, out, found);
+    const bool ok = fillReport(*m_copy, answered, out, found);
     addPlaced(found);
     return ok && !m_diagnostics.hasErrors();
 }

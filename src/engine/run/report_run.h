@@ -10,6 +10,7 @@
 
 #include "fill/report_filler.h"
 #include "model/diagnostics.h"
+#include "run/dialog_run.h"
 
 #include <memory>
 
@@ -42,6 +43,16 @@ public:
     // check`), also when the template has other faults, so that every one is
     // listed. False when anything is wrong.
     bool check(const FillOptions& options);
+    // Before the fill, on the thread of `host`: shows the template's dialog
+    // pages and asks its asked variables (see dialog_run.h), keeping the
+    // answers for every later fill of this run. Cancelled means no report
+    // and no error.
+    DialogOutcome askDialogs(DialogHost* host, const FillOptions& options);
+    bool hasDialogs() const;
+    const DialogAnswers& answers() const { return m_answers; }
+    // A run made anew for the same request (the template changed in the
+    // preview) keeps what the user answered the first time.
+    void setAnswers(DialogAnswers answers) { m_answers = std::move(answers); }
     // Fills `out` from the copy (one fill at a time, on any thread). False
     // when the run is not runnable, or the fill failed or was cancelled.
     bool fill(const FillOptions& options, page::PreparedReport& out);
@@ -59,6 +70,7 @@ private:
     // an unknown style), and the check's message is the one kept.
     Diagnostics m_checked;
     bool m_runnable = false;
+    DialogAnswers m_answers;
 };
 
 } // namespace sestava::run

@@ -8,6 +8,7 @@
 #include "io/report_writer.h"
 #include "model/band.h"
 #include "model/data_items.h"
+#include "model/dialog_page.h"
 #include "model/item_properties.h"
 #include "model/report_page.h"
 #include "model/style.h"
@@ -212,6 +213,8 @@ void TestTemplateFormat::everyKindRoundTrips()
     band->setName(QStringLiteral("Pas"));
     band->type = Band::Type::MasterData;
     band->rowCount = 1;
+    auto* dialog = new DialogPage(&built);
+    dialog->setName(QStringLiteral("Dialog"));
 
     ReportItem* item = built.data();
     if (kind->meta != &DataDictionary::staticMetaObject) {
@@ -221,7 +224,7 @@ void TestTemplateFormat::everyKindRoundTrips()
     item->setName(QStringLiteral("Vzor"));
     changeEveryPlainProperty(*item);
     if (item != built.data()) {
-        const std::vector<ReportItem*> places{&built, built.data(), query, page, band};
+        const std::vector<ReportItem*> places{&built, built.data(), query, page, band, dialog};
         auto place = std::find_if(places.begin(), places.end(), [&](ReportItem* p) { return p->acceptsChild(*item); });
         QVERIFY2(place != places.end(), "no place in a template takes this kind");
         item->setParent(*place);
