@@ -140,6 +140,7 @@ void TForm1::createObjectKindComponents()
     };
     repBarCodeObject1 = kind(u"repBarCodeObject1"_s, u"barcode"_s);
     repCheckBoxObject1 = kind(u"repCheckBoxObject1"_s, u"checkbox"_s);
+    repCrossObject1 = kind(u"repCrossObject1"_s, u"crosstab"_s);
 }
 
 // The window's stored settings of the report engine's components.

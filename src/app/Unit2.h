@@ -56,6 +56,7 @@ private:
     sestava::rep::TrepDBDataset *repDBDataset1 = nullptr;
     sestava::rep::TrepObjectKind *repBarCodeObject1 = nullptr;
     sestava::rep::TrepObjectKind *repCheckBoxObject1 = nullptr;
+    sestava::rep::TrepObjectKind *repCrossObject1 = nullptr;
 };
 
 } // namespace stitkar2

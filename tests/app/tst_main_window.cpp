@@ -85,6 +85,7 @@ private slots:
     void sameItemTwicePreparesAnew();
     void demoReportsOneAfterAnother_data();
     void demoReportsOneAfterAnother();
+    void crossTableDemoPrints();
     void faultyTemplateIsReportedAndNotRun();
     void unreadableCatalogueAtStart();
     void catalogueUnreadableAtRequest_data();
@@ -353,6 +354,22 @@ void TestMainWindow::demoReportsOneAfterAnother()
     QVERIFY(watcher.messages().isEmpty());
     QCOMPARE(previews.shown()[1].title, u"Náhled – Zákazníci podle měst"_s);
     QVERIFY2(previews.shown()[1].dump.contains(u'–'), qPrintable(previews.shown()[1].dump.left(2000)));
+}
+
+// The cross-table kind is offered by its component on the window.
+void TestMainWindow::crossTableDemoPrints()
+{
+    TForm1 form(QStringLiteral(SESTAVA_SOURCE_DIR "/examples/"));
+    const PreviewCatcher previews(form);
+    const ModalWatcher watcher;
+
+    printItem(form, 7)->trigger();
+    runHandlers(form);
+    QTRY_COMPARE(previews.shown().size(), 1);
+    QVERIFY(watcher.messages().isEmpty());
+    QCOMPARE(previews.shown()[0].title, u"Náhled – Tržby podle měst a měsíců"_s);
+    const QString &dump = previews.shown()[0].dump;
+    QVERIFY2(dump.contains(u"text TabulkaTrzeb"_s) && dump.contains(u"\"Celkem\""_s), qPrintable(dump.left(2000)));
 }
 
 void TestMainWindow::faultyTemplateIsReportedAndNotRun()

@@ -23,6 +23,7 @@ namespace sestava {
 class CrossTabObject : public ReportObject {
     Q_OBJECT
     Q_CLASSINFO("element", "crosstab")
+    Q_CLASSINFO("offeredByHost", "true")
 public:
     enum class Aggregate { Sum, Count, Avg, Min, Max };
     Q_ENUM(Aggregate)
