@@ -1,0 +1,179 @@
+#include "export/grid/grid_builder.h"
+#include "export/grid/grid_pieces.h"
+#include "export/grid/grid_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sestava::exporting {
+
+namespace {
+
+constexpr double mmPerPoint = 25.4 / 72.0;
+
+int cellsIn(double length, double cell)
+{
+    return std::max(0, int(std::ceil(length / cell - 1e-6)));
+}
+
+class CharCanvas {
+public:
+    CharCanvas(CharPage& page, double cellWidth, double cellHeight)
+        : m_page(page), m_width(cellWidth), m_height(cellHeight)
+    {
+    }
+
+    int column(double x) const { return std::clamp(int(std::floor(x / m_width)), 0, m_page.columns - 1); }
+    int row(double y) const { return std::clamp(int(std::floor(y / m_height)), 0, m_page.rows - 1); }
+
+    void horizontal(double y, double x0, double x1, const page::Stroke& stroke)
+    {
+        const int r = row(y);
+        const int c0 = column(x0);
+        const int c1 = column(x1);
+        const std::uint8_t doubled = stroke.style == page::LineStyle::Double ? LineDoubleHorizontal : 0;
+        for (int c = c0; c <= c1; ++c) {
+            std::uint8_t bits = doubled;
+            if (c > c0 || c0 == c1)
+                bits |= LineLeft;
+            if (c < c1 || c0 == c1)
+                bits |= LineRight;
+            m_page.at(r, c).lines |= bits;
+        }
+    }
+
+    void vertical(double x, double y0, double y1, const page::Stroke& stroke)
+    {
+        const int c = column(x);
+        const int r0 = row(y0);
+        const int r1 = row(y1);
+        const std::uint8_t doubled = stroke.style == page::LineStyle::Double ? LineDoubleVertical : 0;
+        for (int r = r0; r <= r1; ++r) {
+            std::uint8_t bits = doubled;
+            if (r > r0 || r0 == r1)
+                bits |= LineUp;
+            if (r < r1 || r0 == r1)
+                bits |= LineDown;
+            m_page.at(r, c).lines |= bits;
+        }
+    }
+
+    // Writes `text` from column `start` on; cells already holding a character keep it.
+    void text(int r, int start, const QString& text, std::uint8_t flags)
+    {
+        if (r < 0 || r >= m_page.rows)
+            return;
+        int c = start;
+        for (char32_t ch : text.toUcs4()) {
+            if (c >= 0 && c < m_page.columns && m_page.at(r, c).ch == 0 && ch != U' ') {
+                m_page.at(r, c).ch = ch;
+                m_page.at(r, c).flags = flags;
+            }
+            ++c;
+        }
+    }
+
+    double cellWidth() const { return m_width; }
+    double cellHeight() const { return m_height; }
+
+private:
+    CharPage& m_page;
+    double m_width;
+    double m_height;
+};
+
+void placeText(CharCanvas& canvas, const page::TextItem& item, const page::PreparedReport& report)
+{
+    const GridText text = gridText(item, report);
+    std::uint8_t flags = 0;
+    if (text.font.bold)
+        flags |= CharBold;
+    if (text.font.italic)
+        flags |= CharItalic;
+    if (text.flags & std::uint8_t(page::RunFlag::Underline))
+        flags |= CharUnderline;
+    const QRectF box = item.box.normalized();
+    const double em = text.font.sizePt * mmPerPoint;
+    const bool laidOut = item.rotation == 0 && text.lineSpans.size() == std::size_t(text.lines.size());
+    for (qsizetype i = 0; i < text.lines.size(); ++i) {
+        const QString& line = text.lines[i];
+        const int length = int(line.toUcs4().size());
+        double left = box.left();
+        double right = box.right();
+        double middle = box.top() + (double(i) + 0.5) * em * 1.2;
+        if (laidOut) {
+            left = box.left() + text.lineSpans[std::size_t(i)].first;
+            right = box.left() + text.lineSpans[std::size_t(i)].second;
+            middle = box.top() + text.baselines[std::size_t(i)] - 0.3 * em;
+        }
+        int start = int(std::lround(left / canvas.cellWidth()));
+        if (text.hAlign == CellHAlign::Right)
+            start = int(std::lround(right / canvas.cellWidth())) - length;
+        else if (text.hAlign == CellHAlign::Centre)
+            start = int(std::lround((left + right) / 2.0 / canvas.cellWidth() - length / 2.0));
+        canvas.text(int(std::floor(middle / canvas.cellHeight())), start, line, flags);
+    }
+}
+
+} // namespace
+
+QString CharPage::rowText(int row) const
+{
+    QString out;
+    for (int c = 0; c < columns; ++c) {
+        const char32_t ch = at(row, c).ch;
+        if (ch == 0)
+            out += u' ';
+        else
+            out += QString::fromUcs4(&ch, 1);
+    }
+    while (out.endsWith(u' '))
+        out.chop(1);
+    return out;
+}
+
+CharPage buildCharPage(const page::PreparedPage& page, const page::PreparedReport& report,
+                       const CharGridOptions& options)
+{
+    const double cellWidth = 25.4 / std::max(options.cpi, 0.1);
+    const double cellHeight = 25.4 / std::max(options.lpi, 0.1);
+    CharPage out;
+    out.columns = cellsIn(page.size.width(), cellWidth);
+    out.rows = cellsIn(page.size.height(), cellHeight);
+    out.cells.resize(std::size_t(out.columns) * std::size_t(out.rows));
+    if (out.cells.empty())
+        return out;
+
+    CharCanvas canvas(out, cellWidth, cellHeight);
+    const std::vector<GridPiece> pieces = gridPieces(page, options.keep);
+    for (const GridPiece& piece : pieces) {
+        const QRectF& b = piece.box;
+        switch (piece.kind) {
+        case GridPiece::Frame:
+            if (piece.sides[SideTop].visible())
+                canvas.horizontal(b.top(), b.left(), b.right(), piece.sides[SideTop]);
+            if (piece.sides[SideBottom].visible())
+                canvas.horizontal(b.bottom(), b.left(), b.right(), piece.sides[SideBottom]);
+            if (piece.sides[SideLeft].visible())
+                canvas.vertical(b.left(), b.top(), b.bottom(), piece.sides[SideLeft]);
+            if (piece.sides[SideRight].visible())
+                canvas.vertical(b.right(), b.top(), b.bottom(), piece.sides[SideRight]);
+            break;
+        case GridPiece::HorizontalLine:
+            canvas.horizontal(b.top(), b.left(), b.right(), piece.stroke);
+            break;
+        case GridPiece::VerticalLine:
+            canvas.vertical(b.left(), b.top(), b.bottom(), piece.stroke);
+            break;
+        case GridPiece::Text:
+        case GridPiece::Picture:
+            break;
+        }
+    }
+    for (const GridPiece& piece : pieces)
+        if (piece.kind == GridPiece::Text)
+            placeText(canvas, std::get<page::TextItem>(page.items[std::size_t(piece.item)]), report);
+    return out;
+}
+
+} // namespace sestava::exporting
