@@ -8,9 +8,10 @@
 // (edges closer than `tolerance` are one edge). A text fills the cell at its
 // top-left corner and is merged over the columns and rows its box covers;
 // frames give the cells under them a fill and borders on their sides; lines
-// give borders to the cell edges they lie on. Pictures (images, paths, shapes
-// other than rectangles) add their edges too but hold no cell: they are
-// listed beside the rows, anchored at the cell of their top-left corner.
+// give borders to the cell edges they lie on. Pictures (images, paths,
+// gradients, shapes other than rectangles) add their edges too but hold no
+// cell: they are listed beside the rows, anchored at the cell of their
+// top-left corner.
 //
 // Fixed cells (buildCharPage): the page is cut into character cells of
 // 25.4/cpi x 25.4/lpi mm; text is placed character by character, frame sides
@@ -90,7 +91,7 @@ struct GridPicture {
     int columnSpan = 1;
     QPointF offset; // mm from the anchor cell's top-left corner
     QSizeF size;    // mm
-    int item = -1;  // index into the page's items (ImageItem, PathItem or ShapeItem)
+    int item = -1;  // index into the page's items (image, path, gradient or shape)
 };
 
 struct GridRow {

@@ -74,6 +74,8 @@ std::vector<GridPiece> gridPieces(const page::PreparedPage& page, const GridItem
                 pieces.push_back({GridPiece::Picture, index, box});
         } else if (const auto* path = std::get_if<page::PathItem>(&item)) {
             pieces.push_back({GridPiece::Picture, index, path->box.normalized()});
+        } else if (const auto* gradient = std::get_if<page::GradientItem>(&item)) {
+            pieces.push_back({GridPiece::Picture, index, gradient->box.normalized()});
         }
     }
     return pieces;
