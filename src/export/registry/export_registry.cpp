@@ -1,6 +1,8 @@
 #include "export/registry/export_registry.h"
 
+#include "export/image/image_exporters.h"
 #include "export/pdf/pdf_exporter.h"
+#include "export/tiff/tiff_exporter.h"
 
 #include <memory>
 
@@ -13,6 +15,10 @@ std::vector<std::unique_ptr<const Exporter>> makeExporters()
 {
     std::vector<std::unique_ptr<const Exporter>> list;
     list.push_back(std::make_unique<PdfExporter>());
+    list.push_back(std::make_unique<TiffExporter>());
+    list.push_back(std::make_unique<JpegExporter>());
+    list.push_back(std::make_unique<BmpExporter>());
+    list.push_back(std::make_unique<GifExporter>());
     return list;
 }
 
