@@ -306,6 +306,7 @@ void putBand(BandOutput& band, QPointF origin, std::vector<page::Item>& pageItem
             band.plan->objects[i].filler->finishCut(o);
         for (page::Item& item : o.items) {
             translateItem(item, origin);
+            std::visit([role = band.plan->role](page::ItemBase& it) { it.role = role; }, item);
             pageItems.push_back(std::move(item));
         }
         o.items.clear();

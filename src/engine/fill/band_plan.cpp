@@ -129,6 +129,34 @@ void ReportPlan::compileData(BandPlan& plan, FillRun& run)
     }
 }
 
+namespace {
+
+// A child band prints as part of the band it belongs to.
+page::BandRole bandRole(Band::Type type, const BandPlan* parent)
+{
+    using R = page::BandRole;
+    switch (type) {
+    case Band::Type::ReportTitle: return R::ReportTitle;
+    case Band::Type::ReportSummary: return R::ReportSummary;
+    case Band::Type::PageHeader: return R::PageHeader;
+    case Band::Type::PageFooter: return R::PageFooter;
+    case Band::Type::ColumnHeader: return R::ColumnHeader;
+    case Band::Type::ColumnFooter: return R::ColumnFooter;
+    case Band::Type::DataHeader: return R::DataHeader;
+    case Band::Type::DataFooter: return R::DataFooter;
+    case Band::Type::MasterData: return R::MasterData;
+    case Band::Type::DetailData:
+    case Band::Type::SubdetailData: return R::DetailData;
+    case Band::Type::GroupHeader: return R::GroupHeader;
+    case Band::Type::GroupFooter: return R::GroupFooter;
+    case Band::Type::Overlay: return R::Overlay;
+    case Band::Type::Child: return parent ? parent->role : R::Other;
+    }
+    return R::Other;
+}
+
+} // namespace
+
 BandPlan* ReportPlan::plan(const Band& band, int depth, BandPlan* parent, FillRun& run)
 {
     BandPlan& p = m_bands.emplace_back();
@@ -136,6 +164,7 @@ BandPlan* ReportPlan::plan(const Band& band, int depth, BandPlan* parent, FillRu
     p.index = int(m_bands.size() - 1);
     p.depth = depth;
     p.parent = parent;
+    p.role = bandRole(band.type, parent);
     compileBand(p, run);
     for (Band* sub : band.subBands()) {
         switch (sub->type) {

@@ -33,6 +33,7 @@ struct BandPlan {
     int index = 0;  // position in the report plan (for per-band buffers)
     int depth = 0;  // nesting level, for the outline
     BandPlan* parent = nullptr; // the band this one nests in
+    page::BandRole role = page::BandRole::Other; // given to every item the band prints
     std::vector<ObjectPlan> objects;
     script::ExprId visible = -1;
     script::ExprId outline = -1;

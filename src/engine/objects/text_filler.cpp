@@ -1,5 +1,6 @@
 #include "objects/text_filler.h"
 
+#include "objects/cell_value.h"
 #include "objects/frame_output.h"
 #include "objects/text_object.h"
 
@@ -62,6 +63,9 @@ void TextFiller::compile(FillCompiler& compiler)
 {
     m_compiled = compiler.compileText(m_text.text, m_text, "text");
     m_constant = m_compiled.isConstant();
+    const bool single = m_compiled.parts.size() == 1 && m_compiled.parts.front().expr >= 0
+        && !m_compiled.parts.front().totalPages;
+    m_single = single ? m_compiled.parts.front().expr : -1;
     m_constantText.clear();
     if (m_constant) {
         for (const auto& part : m_compiled.parts)
@@ -87,6 +91,8 @@ void TextFiller::compile(FillCompiler& compiler)
     m_lastPage = -1;
     m_previousValue.clear();
     m_memo.reset();
+    m_previousRaw.clear();
+    m_previousCell.reset();
 }
 
 QString TextFiller::evaluate(script::ScriptEngine& script, bool deferred)
@@ -103,6 +109,19 @@ QString TextFiller::evaluate(script::ScriptEngine& script, bool deferred)
             pattern += script::formatValue(script.evaluate(part.expr), m_format);
     }
     return pattern;
+}
+
+QString TextFiller::evaluateValue(script::ScriptEngine& script, page::SharedCellValue& cell)
+{
+    QVariant raw = script.evaluate(m_single);
+    QString text = script::formatValue(raw, m_format);
+    // A column repeating its value row after row shares one typed value.
+    if (!m_previousCell || raw.typeId() != m_previousRaw.typeId() || raw != m_previousRaw) {
+        m_previousCell = cellValue(raw, text, m_format, m_text.formatString);
+        m_previousRaw = std::move(raw);
+    }
+    cell = m_previousCell;
+    return text;
 }
 
 text::LayoutSpec TextFiller::layoutSpec(const QSizeF& frame) const
@@ -144,7 +163,10 @@ void TextFiller::fill(FillContext& context, ObjectOutput& out)
     const QRectF design = m_text.geometry();
     out.box = design;
 
-    QString value = m_constant ? m_constantText : evaluate(context.script, m_deferTotalPages);
+    page::SharedCellValue cell;
+    QString value = m_constant                              ? m_constantText
+        : m_single >= 0 && !m_deferTotalPages ? evaluateValue(context.script, cell)
+                                              : evaluate(context.script, m_deferTotalPages);
     if (m_text.suppressRepeated) {
         const int page = context.script.state().page;
         const bool repeated = value == m_lastText && page == m_lastPage;
@@ -184,9 +206,9 @@ void TextFiller::fill(FillContext& context, ObjectOutput& out)
         Layout layout = layOut(std::move(value), look, prepared);
         if (keep)
             m_memo = layout;
-        addItems(std::move(layout), look, framed, context, out);
+        addItems(std::move(layout), look, framed, std::move(cell), context, out);
     } else {
-        addItems(*m_memo, look, framed, context, out);
+        addItems(*m_memo, look, framed, std::move(cell), context, out);
     }
 }
 
@@ -242,7 +264,8 @@ TextFiller::Layout TextFiller::layOut(QString value, const TextLook& look, page:
     return layout;
 }
 
-void TextFiller::addItems(Layout layout, const TextLook& look, bool framed, FillContext& context, ObjectOutput& out) const
+void TextFiller::addItems(Layout layout, const TextLook& look, bool framed, page::SharedCellValue cell,
+                          FillContext& context, ObjectOutput& out) const
 {
     const QRectF& box = layout.box;
     text::LaidOutText& laid = layout.laid;
@@ -265,6 +288,7 @@ void TextFiller::addItems(Layout layout, const TextLook& look, bool framed, Fill
     item.object = m_text.name();
     item.runs = std::move(laid.runs);
     item.rotation = rotation;
+    item.value = std::move(cell);
     if (m_url >= 0)
         item.url = context.script.evaluate(m_url).toString();
     out.items.emplace_back(std::move(item));

@@ -4,6 +4,7 @@
 // width, rotation) and cuts it between lines when it runs across pages.
 
 #include "fill/object_filler.h"
+#include "page/page_items.h"
 #include "objects/text_look.h"
 #include "script/display_format.h"
 #include "text/text_layout.h"
@@ -30,8 +31,11 @@ private:
 
     void compile(FillCompiler& compiler);
     Layout layOut(QString value, const TextLook& look, page::PreparedReport& prepared);
-    void addItems(Layout layout, const TextLook& look, bool framed, FillContext& context, ObjectOutput& out) const;
+    void addItems(Layout layout, const TextLook& look, bool framed, page::SharedCellValue cell, FillContext& context,
+                  ObjectOutput& out) const;
     QString evaluate(script::ScriptEngine& script, bool deferred);
+    // The text of a single [insert] and its typed value.
+    QString evaluateValue(script::ScriptEngine& script, page::SharedCellValue& cell);
     bool isDeferrable() const;
     text::LayoutSpec layoutSpec(const QSizeF& frame) const;
     void addDeferred(const QString& pattern, const TextLook& look, const QRectF& box,
@@ -40,6 +44,7 @@ private:
     const TextObject& m_text;
     script::CompiledText m_compiled;
     bool m_constant = false;
+    script::ExprId m_single = -1; // the text is this one [insert] and nothing else
     QString m_constantText;
     bool m_deferTotalPages = false;
     script::DisplayFormat m_format;
@@ -57,6 +62,9 @@ private:
     QString m_previousValue;
     bool m_previousHighlighted = false;
     std::optional<Layout> m_memo;
+    // The previous row's raw value and the typed value made of it.
+    QVariant m_previousRaw;
+    page::SharedCellValue m_previousCell;
 };
 
 } // namespace sestava

@@ -17,6 +17,27 @@ constexpr std::uint8_t lineStyleCount = std::uint8_t(LineStyle::Double) + 1;
 constexpr std::uint8_t shapeKindCount = std::uint8_t(ShapeKind::Diamond) + 1;
 constexpr std::uint8_t gradientKindCount = std::uint8_t(GradientKind::Radial) + 1;
 constexpr std::uint8_t runFlagMask = std::uint8_t(RunFlag::Underline) | std::uint8_t(RunFlag::StrikeOut);
+// Version 1 had no band roles and no values; it is still read.
+constexpr std::uint8_t firstCodecVersion = 1;
+
+// The page's strings kept once: object names and the values' formats.
+class StringTable {
+public:
+    std::uint32_t add(const QString& s)
+    {
+        auto it = m_index.constFind(s);
+        if (it == m_index.constEnd()) {
+            it = m_index.insert(s, std::uint32_t(m_strings.size()));
+            m_strings.push_back(&s);
+        }
+        return *it;
+    }
+    const std::vector<const QString*>& strings() const { return m_strings; }
+
+private:
+    QHash<QString, std::uint32_t> m_index;
+    std::vector<const QString*> m_strings;
+};
 
 void writeRect(ByteWriter& w, const QRectF& r)
 {
@@ -140,6 +161,36 @@ void writeItemBody(ByteWriter& w, const LinkItem& it)
     w.string(it.url);
     w.svarint(it.targetPage);
     w.f64(it.targetY);
+}
+
+// Written after the text item's body; the formats are string table indices.
+void writeValue(ByteWriter& w, const CellValue& v, std::uint32_t format, std::uint32_t numberFormat)
+{
+    w.u8(std::uint8_t(v.kind));
+    switch (v.kind) {
+    case CellValue::Kind::None:
+        break;
+    case CellValue::Kind::Number:
+    case CellValue::Kind::Currency:
+    case CellValue::Kind::Bool:
+        w.f64(v.number);
+        break;
+    case CellValue::Kind::Date:
+        w.svarint(v.date.toJulianDay());
+        break;
+    case CellValue::Kind::DateTime:
+        w.svarint(v.date.toJulianDay());
+        w.u32(std::uint32_t(v.time.msecsSinceStartOfDay()));
+        break;
+    case CellValue::Kind::Time:
+        w.u32(std::uint32_t(v.time.msecsSinceStartOfDay()));
+        break;
+    case CellValue::Kind::Text:
+        w.string(v.text);
+        break;
+    }
+    w.varint(format);
+    w.varint(numberFormat);
 }
 
 QRectF readRect(ByteReader& r)
@@ -315,6 +366,56 @@ void readBody(ByteReader& r, LinkItem& it)
     it.targetY = r.f64();
 }
 
+QTime readTime(ByteReader& r)
+{
+    const std::uint32_t ms = r.u32();
+    if (ms >= 24u * 3600 * 1000)
+        r.fail();
+    return QTime::fromMSecsSinceStartOfDay(int(ms % (24u * 3600 * 1000)));
+}
+
+void readValue(ByteReader& r, const std::vector<QString>& strings, TextItem& it)
+{
+    const std::uint8_t hasValue = r.u8();
+    if (hasValue > 1)
+        return r.fail();
+    if (hasValue == 0)
+        return;
+    CellValue v;
+    const std::uint8_t kind = r.u8();
+    if (kind >= cellValueKindCount)
+        return r.fail();
+    v.kind = CellValue::Kind(kind);
+    switch (v.kind) {
+    case CellValue::Kind::None:
+        break;
+    case CellValue::Kind::Number:
+    case CellValue::Kind::Currency:
+    case CellValue::Kind::Bool:
+        v.number = r.f64();
+        break;
+    case CellValue::Kind::Date:
+        v.date = QDate::fromJulianDay(r.svarint());
+        break;
+    case CellValue::Kind::DateTime:
+        v.date = QDate::fromJulianDay(r.svarint());
+        v.time = readTime(r);
+        break;
+    case CellValue::Kind::Time:
+        v.time = readTime(r);
+        break;
+    case CellValue::Kind::Text:
+        v.text = r.string();
+        break;
+    }
+    const std::uint64_t format = r.varint(), numberFormat = r.varint();
+    if (!r.ok() || format >= strings.size() || numberFormat >= strings.size())
+        return r.fail();
+    v.format = strings[format];
+    v.numberFormat = strings[numberFormat];
+    it.value = SharedCellValue(std::move(v));
+}
+
 template <std::size_t... I>
 bool readItem(ByteReader& r, std::uint8_t kind, Item& out, std::index_sequence<I...>)
 {
@@ -335,49 +436,57 @@ const QString& itemObject(const Item& item)
 
 void encodePage(const PreparedPage& page, QByteArray& out)
 {
-    // Most items of a page come from a few template objects: name them once.
-    QHash<QString, std::uint32_t> nameIndex;
-    std::vector<const QString*> names;
+    // Most items of a page come from a few template objects, and the values
+    // of one object share its formats: each string is written once.
+    StringTable table;
     thread_local std::vector<std::uint32_t> itemNames;
+    thread_local std::vector<std::uint32_t> valueFormats; // two per value: format, number format
     itemNames.clear();
     itemNames.reserve(page.items.size());
+    valueFormats.clear();
     const QString* previous = nullptr;
     std::uint32_t previousIndex = 0;
     for (const Item& item : page.items) {
+        if (const auto* text = std::get_if<TextItem>(&item); text && text->value) {
+            valueFormats.push_back(table.add(text->value->format));
+            valueFormats.push_back(table.add(text->value->numberFormat));
+        }
         const QString& name = itemObject(item);
         // Neighbouring items mostly come from the same object.
-        if (previous && name == *previous) {
-            itemNames.push_back(previousIndex);
-            continue;
+        if (!previous || name != *previous) {
+            previous = &name;
+            previousIndex = table.add(name);
         }
-        auto it = nameIndex.constFind(name);
-        if (it == nameIndex.constEnd()) {
-            it = nameIndex.insert(name, std::uint32_t(names.size()));
-            names.push_back(&name);
-        }
-        previous = &name;
-        previousIndex = *it;
-        itemNames.push_back(*it);
+        itemNames.push_back(previousIndex);
     }
 
     ByteWriter w(out, qsizetype(64 + page.items.size() * 112));
     w.u8(pageCodecVersion);
     w.f64(page.size.width());
     w.f64(page.size.height());
-    w.varint(names.size());
-    for (const QString* name : names)
-        w.string(*name);
+    w.varint(table.strings().size());
+    for (const QString* s : table.strings())
+        w.string(*s);
     w.varint(page.items.size());
+    std::size_t nextValue = 0;
     for (std::size_t i = 0; i < page.items.size(); ++i) {
         const Item& item = page.items[i];
         w.u8(std::uint8_t(item.index()));
         w.varint(itemNames[i]);
         std::visit(
             [&w](const auto& it) {
+                w.u8(std::uint8_t(it.role));
                 writeRect(w, it.box);
                 writeItemBody(w, it);
             },
             item);
+        if (const auto* text = std::get_if<TextItem>(&item)) {
+            w.u8(text->value ? 1 : 0);
+            if (text->value) {
+                writeValue(w, *text->value, valueFormats[nextValue], valueFormats[nextValue + 1]);
+                nextValue += 2;
+            }
+        }
     }
     w.finish();
 }
@@ -394,26 +503,30 @@ namespace {
 bool decodeInto(QByteArrayView bytes, PreparedPage& out)
 {
     ByteReader r(bytes);
-    if (r.u8() != pageCodecVersion)
+    const std::uint8_t version = r.u8();
+    if (version < firstCodecVersion || version > pageCodecVersion)
         return false;
+    const bool roles = version >= 2;
     const double width = r.f64(), height = r.f64();
     out.size = QSizeF(width, height);
-    // kind + name + box
-    constexpr std::size_t itemBytes = 1 + 1 + 4 * 8;
-    // Every name is some item's (the writer keeps no other), so each costs
-    // its own byte and an item's: a name costs no more memory than the
-    // bytes that back it, empty names included.
-    const std::size_t nameCount = r.count(1 + itemBytes);
-    std::vector<QString> names(nameCount);
-    for (QString& name : names)
-        name = r.string();
+    // kind + name + role + box
+    const std::size_t itemBytes = 1 + 1 + (roles ? 1 : 0) + 4 * 8;
+    // Every string is some item's (the writer keeps no other), and an item
+    // names at most three (its object, a value's two formats), so each
+    // costs its own byte and a third of an item's: the strings cost no
+    // more memory than the bytes that back them, empty ones included.
+    const std::size_t stringCount = r.count(1 + itemBytes / 3);
+    std::vector<QString> strings(stringCount);
+    for (QString& s : strings)
+        s = r.string();
     const std::size_t itemCount = r.count(itemBytes);
     // Grown as items decode, so a claimed count allocates nothing by itself.
     out.items.clear();
     for (std::size_t i = 0; i < itemCount; ++i) {
         const std::uint8_t kind = r.u8();
         const std::uint64_t name = r.varint();
-        if (!r.ok() || kind >= itemKindCount || name >= names.size())
+        const std::uint8_t role = roles ? r.u8() : 0;
+        if (!r.ok() || kind >= itemKindCount || name >= strings.size() || role >= bandRoleCount)
             return false;
         const QRectF box = readRect(r);
         Item& item = out.items.emplace_back();
@@ -422,9 +535,15 @@ bool decodeInto(QByteArrayView bytes, PreparedPage& out)
         std::visit(
             [&](auto& it) {
                 it.box = box;
-                it.object = names[name];
+                it.object = strings[name];
+                it.role = BandRole(role);
             },
             item);
+        if (auto* text = std::get_if<TextItem>(&item); text && roles) {
+            readValue(r, strings, *text);
+            if (!r.ok())
+                return false;
+        }
     }
     return r.ok() && r.atEnd();
 }

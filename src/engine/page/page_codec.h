@@ -1,7 +1,8 @@
 #pragma once
 // A compact binary form of one prepared page, used by the page store's file
 // cache and by the saved prepared-report file. Little-endian, versioned by
-// the first byte; object names are kept once per page in a name table.
+// the first byte; object names and value formats are kept once per page in a
+// string table. Pages of version 1 (no band roles, no values) still decode.
 // Decoding checks every length, enum and number, so damaged bytes give
 // false/nullopt and never a crash or a huge allocation.
 
@@ -15,7 +16,7 @@
 
 namespace sestava::page {
 
-inline constexpr std::uint8_t pageCodecVersion = 1;
+inline constexpr std::uint8_t pageCodecVersion = 2;
 
 // Appends the encoded page to `out`.
 void encodePage(const PreparedPage& page, QByteArray& out);

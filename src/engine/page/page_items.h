@@ -5,13 +5,16 @@
 // changes its box.
 
 #include <QColor>
+#include <QDate>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QTime>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -34,9 +37,18 @@ using FontId = std::uint16_t;
 // Index into PreparedReport::images().
 using ImageId = std::uint32_t;
 
+// The kind of band an item was printed in; a child band counts as the band
+// it belongs to. Exports use it to leave out page headers or all but the data.
+enum class BandRole : std::uint8_t {
+    Other, ReportTitle, ReportSummary, PageHeader, PageFooter, ColumnHeader, ColumnFooter,
+    GroupHeader, GroupFooter, MasterData, DetailData, DataHeader, DataFooter, Overlay
+};
+inline constexpr std::uint8_t bandRoleCount = std::uint8_t(BandRole::Overlay) + 1;
+
 struct ItemBase {
     QRectF box;     // page coordinates, mm
     QString object; // name of the template object that made the item
+    BandRole role = BandRole::Other;
     friend bool operator==(const ItemBase&, const ItemBase&) = default;
 };
 
@@ -76,6 +88,45 @@ struct DeferredText {
 };
 inline constexpr QChar totalPagesToken{0xFFFC};
 
+// The one value a text was made of ("[Sum(Amount)]" with its display
+// format), so that table formats write a number or a date as a value and
+// not as the Czech text printed for it.
+struct CellValue {
+    enum class Kind : std::uint8_t { None, Number, Currency, Date, DateTime, Time, Bool, Text };
+    Kind kind = Kind::None;
+    double number = 0.0; // Number, Currency; Bool 1 or 0
+    QDate date;          // Date, DateTime
+    QTime time;          // DateTime, Time; wall-clock time, no time zone
+    QString text;        // Text
+    QString format;      // the object's display format as the template gives it, often empty
+    // The printed form as a spreadsheet number format: "#,##0.00 \"Kč\"",
+    // "d. m. yyyy", "h:mm", "@" for text.
+    QString numberFormat;
+    friend bool operator==(const CellValue&, const CellValue&) = default;
+};
+inline constexpr std::uint8_t cellValueKindCount = std::uint8_t(CellValue::Kind::Text) + 1;
+
+// A CellValue shared between copies of an item (a repeated value shares one
+// too): most text items carry none, so it costs them a pointer only.
+class SharedCellValue {
+public:
+    SharedCellValue() = default;
+    explicit SharedCellValue(CellValue value) : m_value(std::make_shared<const CellValue>(std::move(value))) {}
+
+    explicit operator bool() const { return bool(m_value); }
+    const CellValue& operator*() const { return *m_value; }
+    const CellValue* operator->() const { return m_value.get(); }
+    void reset() { m_value.reset(); }
+
+    friend bool operator==(const SharedCellValue& a, const SharedCellValue& b)
+    {
+        return a.m_value == b.m_value || (a.m_value && b.m_value && *a.m_value == *b.m_value);
+    }
+
+private:
+    std::shared_ptr<const CellValue> m_value;
+};
+
 // Text already broken into lines. The text frame is the box rotated by
 // `rotation` degrees anticlockwise (0, 90, 180, 270); runs are relative to it.
 struct TextItem : ItemBase {
@@ -83,6 +134,7 @@ struct TextItem : ItemBase {
     int rotation = 0;
     QString url; // hyperlink target, empty for none
     std::optional<DeferredText> deferred;
+    SharedCellValue value; // set when the text is one value
     friend bool operator==(const TextItem&, const TextItem&) = default;
 };
 

@@ -14,7 +14,9 @@ namespace sestava::page {
 namespace {
 
 constexpr char magic[8] = {'S', 'E', 'S', 'T', 'P', 'R', 'I', 'P'};
-constexpr std::uint16_t fileVersion = 1;
+// 2: pages carry band roles and values (the page codec reads both page
+// versions, so files of version 1 still load).
+constexpr std::uint16_t fileVersion = 2;
 constexpr std::uint32_t maxBlock = 512u * 1024 * 1024;
 constexpr int maxOutlineDepth = 64;
 constexpr std::uint64_t maxPages = 10'000'000;

@@ -126,6 +126,80 @@ bool isZero(const QVariant& value)
     return number && *number == 0.0;
 }
 
+using Printed = PrintedAs::Kind;
+
+bool isNumberValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The reading of plainText.
+PrintedAs plainPrinted(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return {Printed::Boolean, kBooleanPattern};
+    case QMetaType::QDate:
+        return calendarFrom(value) ? PrintedAs{Printed::Date, kDatePattern} : PrintedAs{};
+    case QMetaType::QDateTime:
+        return calendarFrom(value) ? PrintedAs{Printed::DateTime, kDateTimePattern} : PrintedAs{};
+    case QMetaType::QTime:
+        return {Printed::Time, kTimePattern};
+    default:
+        return {isNumberValue(value) ? Printed::Number : Printed::Text, {}};
+    }
+}
+
+PrintedAs numberPrinted(const QVariant& value, Printed kind, const QString& pattern, const QString& fallback)
+{
+    if (!numberFrom(value))
+        return plainPrinted(value);
+    // numberText falls back as well when the pattern has no digits.
+    return {kind, NumberPattern::parse(pattern) ? pattern : fallback};
+}
+
+PrintedAs datePrinted(const QVariant& value, Printed kind, const QString& pattern, const QString& fallback)
+{
+    const QString& used = pattern.isEmpty() ? fallback : pattern;
+    if (calendarFrom(value))
+        return {kind, used};
+    if (timeFrom(value))
+        return {Printed::Time, used};
+    return plainPrinted(value);
+}
+
+PrintedAs customPrinted(const QVariant& value, const QString& pattern)
+{
+    if (pattern.isEmpty())
+        return plainPrinted(value);
+    const bool numberPattern = pattern.contains(u'#') || pattern.contains(u'0');
+    if (value.typeId() == QMetaType::Bool || (!numberPattern && pattern.contains(u';')))
+        return truthFrom(value) ? PrintedAs{Printed::Boolean, pattern.contains(u';') ? pattern : kBooleanPattern}
+                                : plainPrinted(value);
+    if (isDateOrTimeValue(value))
+        return datePrinted(value, value.typeId() == QMetaType::QDate ? Printed::Date : Printed::DateTime, pattern,
+                           pattern);
+    if (numberPattern && numberFrom(value))
+        return {Printed::Number, pattern};
+    if (!numberPattern && looksLikeDatePattern(pattern) && calendarFrom(value))
+        return {Printed::DateTime, pattern};
+    return plainPrinted(value);
+}
+
 } // namespace
 
 const QLocale& reportLocale()
@@ -159,6 +233,36 @@ QString formatValue(const QVariant& value, const DisplayFormat& format)
         return customText(value, format.pattern);
     }
     return plainText(value);
+}
+
+PrintedAs printedAs(const QVariant& value, const DisplayFormat& format)
+{
+    if (isEmptyValue(value))
+        return {};
+    if (format.hideZeros && format.kind != DisplayFormat::Kind::Boolean && isZero(value))
+        return {};
+    switch (format.kind) {
+    case DisplayFormat::Kind::None:
+        return plainPrinted(value);
+    case DisplayFormat::Kind::Number:
+        return numberPrinted(value, Printed::Number, format.pattern, kNumberPattern);
+    case DisplayFormat::Kind::Currency:
+        return numberPrinted(value, Printed::Currency, format.pattern, kCurrencyPattern);
+    case DisplayFormat::Kind::Date:
+        return datePrinted(value, Printed::Date, format.pattern, kDatePattern);
+    case DisplayFormat::Kind::Time:
+        return timeFrom(value) ? PrintedAs{Printed::Time, format.pattern.isEmpty() ? kTimePattern : format.pattern}
+                               : plainPrinted(value);
+    case DisplayFormat::Kind::DateTime:
+        return datePrinted(value, Printed::DateTime, format.pattern, kDateTimePattern);
+    case DisplayFormat::Kind::Boolean:
+        return truthFrom(value)
+            ? PrintedAs{Printed::Boolean, format.pattern.contains(u';') ? format.pattern : kBooleanPattern}
+            : plainPrinted(value);
+    case DisplayFormat::Kind::Custom:
+        return customPrinted(value, format.pattern);
+    }
+    return plainPrinted(value);
 }
 
 } // namespace sestava::script

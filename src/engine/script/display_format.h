@@ -31,4 +31,13 @@ const QLocale& reportLocale();
 // Empty values (NULL) print as empty text, and so do zeros with hideZeros.
 QString formatValue(const QVariant& value, const DisplayFormat& format);
 
+// What formatValue prints a value as, and by which pattern: the format's
+// own or the kind's default (empty for plain numbers and text).
+struct PrintedAs {
+    enum class Kind { Empty, Number, Currency, Date, DateTime, Time, Boolean, Text };
+    Kind kind = Kind::Empty;
+    QString pattern;
+};
+PrintedAs printedAs(const QVariant& value, const DisplayFormat& format);
+
 } // namespace sestava::script

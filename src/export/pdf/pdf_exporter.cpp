@@ -90,7 +90,9 @@ bool PdfExporter::write(const ExportJob& job, const QString& mainPath, ExportSin
     if (!out)
         return false;
     bool cancelled = false;
-    const bool written = writePdf(job.report, *out, pdfOptions(job.options, job.report), error, [&](int page, int total) {
+    PdfOptions options = pdfOptions(job.options, job.report);
+    options.items = ItemFilter::of(job);
+    const bool written = writePdf(job.report, *out, options, error, [&](int page, int total) {
         cancelled = !job.step(page, total);
         return !cancelled;
     });

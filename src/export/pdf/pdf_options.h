@@ -1,6 +1,8 @@
 #pragma once
 // Settings of the PDF export (the export component's properties).
 
+#include "export/core/item_filter.h"
+
 #include <QString>
 
 namespace sestava {
@@ -42,6 +44,8 @@ struct PdfOptions {
     bool printScaling = false;
 
     PdfPermissions permissions;
+    // Bands left out (DataOnly).
+    exporting::ItemFilter items;
 };
 
 } // namespace sestava

@@ -142,7 +142,7 @@ bool DocumentWriter::writePages(const std::function<bool(int, int)>& progress)
     std::vector<PageLink> links;
     PdfBytes dict;
     for (int i = 0; i < total; ++i) {
-        const std::shared_ptr<const page::PreparedPage> page = m_report.pages().page(i);
+        const std::shared_ptr<const page::PreparedPage> page = m_options.items.apply(m_report.pages().page(i));
         if (!page) {
             const QString why = m_report.pages().errorString();
             return fail(QStringLiteral("Stránku %1 sestavy se nepodařilo načíst%2. "

@@ -108,6 +108,7 @@ void replaceItemText(page::TextItem& item, const QString& newText, page::Prepare
     text::LaidOutText laid = text::layoutText({span}, spec, report);
     item.runs = std::move(laid.runs);
     item.deferred.reset();
+    item.value.reset(); // the text typed in is no longer the value it showed
 }
 
 } // namespace sestava::preview

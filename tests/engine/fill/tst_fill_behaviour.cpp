@@ -12,6 +12,7 @@
 #include "model/report_page.h"
 #include "objects/text_object.h"
 #include "page/page_dump.h"
+#include "page/prepared_report_file.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -304,6 +305,100 @@ private slots:
             allRows += rows;
         }
         QCOMPARE(allRows, 200);
+    }
+
+    // Every item knows the kind of band that printed it (a child band's as
+    // its band's), and a text made of one value keeps it, typed; both
+    // survive the prepared-report file and the page store's file cache.
+    void itemsKnowTheirBandAndValue()
+    {
+        makeData(3);
+        const QString body = QStringLiteral(
+            "<band name=\"Titul\" type=\"ReportTitle\" height=\"5\">"
+            "<text name=\"Nadpis\" width=\"90\"><content>Přehled</content></text>"
+            "<band name=\"Podtitul\" type=\"Child\" height=\"5\">"
+            "<text name=\"Popis\" width=\"90\"><content>v Kč</content></text></band></band>"
+            "<band name=\"Hlava\" type=\"PageHeader\" height=\"5\">"
+            "<text name=\"Strana\" width=\"90\"><content>[Page]</content></text></band>"
+            "<band name=\"Radek\" type=\"MasterData\" height=\"5\" dataSet=\"P\">"
+            "<text name=\"Castka\" width=\"30\" format=\"Currency\"><content>[P.castka]</content></text>"
+            "<text name=\"Datum\" left=\"30\" width=\"20\" format=\"Date\" formatString=\"dd.MM.yyyy\">"
+            "<content>['2024-03-0' + P.id]</content></text>"
+            "<text name=\"Mesto\" left=\"50\" width=\"20\"><content>[P.mesto]</content></text>"
+            "<text name=\"Cislo\" left=\"70\" width=\"20\"><content>Č. [P.id]</content></text>"
+            "<band name=\"Zahlavi\" type=\"DataHeader\" height=\"5\">"
+            "<text name=\"Sloupec\" width=\"30\"><content>Částka</content></text></band>"
+            "<band name=\"Zapati\" type=\"DataFooter\" height=\"5\">"
+            "<text name=\"Soucet\" width=\"30\" format=\"Number\" formatString=\"#,##0.00\">"
+            "<content>[SUM(P.castka)]</content></text></band>"
+            "<band name=\"Pod\" type=\"Child\" height=\"5\">"
+            "<text name=\"Id\" width=\"30\"><content>[P.id]</content></text></band></band>"
+            "<band name=\"Souhrn\" type=\"ReportSummary\" height=\"5\">"
+            "<text name=\"Konec\" width=\"90\"><content>konec</content></text></band>"
+            "<band name=\"Pata\" type=\"PageFooter\" height=\"5\">"
+            "<text name=\"Dole\" width=\"90\"><content>dole</content></text></band>");
+        const Filled f = run(templateText(body, dataOfP));
+        QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
+
+        using R = page::BandRole;
+        const QMap<QString, R> roles{
+            {QStringLiteral("Nadpis"), R::ReportTitle}, {QStringLiteral("Popis"), R::ReportTitle},
+            {QStringLiteral("Strana"), R::PageHeader},  {QStringLiteral("Castka"), R::MasterData},
+            {QStringLiteral("Datum"), R::MasterData},   {QStringLiteral("Mesto"), R::MasterData},
+            {QStringLiteral("Cislo"), R::MasterData},   {QStringLiteral("Sloupec"), R::DataHeader},
+            {QStringLiteral("Soucet"), R::DataFooter},  {QStringLiteral("Id"), R::MasterData},
+            {QStringLiteral("Konec"), R::ReportSummary}, {QStringLiteral("Dole"), R::PageFooter}};
+        const auto check = [&](const page::PreparedReport& report) {
+            QMap<QString, QStringList> values; // object -> "kind value format" per row
+            QSet<QString> seen;
+            for (int p = 0; p < report.pages().count(); ++p) {
+                for (const page::Item& item : report.pages().page(p)->items) {
+                    const auto* text = std::get_if<page::TextItem>(&item);
+                    QVERIFY(text);
+                    QVERIFY2(roles.contains(text->object), qPrintable(text->object));
+                    QCOMPARE(int(text->role), int(roles.value(text->object)));
+                    seen.insert(text->object);
+                    if (!text->value)
+                        continue;
+                    const page::CellValue& v = *text->value;
+                    const QString typed = v.kind == page::CellValue::Kind::Date ? v.date.toString(Qt::ISODate)
+                        : v.kind == page::CellValue::Kind::Text                 ? v.text
+                                                                                : QString::number(v.number, 'f', 2);
+                    values[text->object] << QStringLiteral("%1 %2 %3").arg(int(v.kind)).arg(typed, v.numberFormat);
+                }
+            }
+            QCOMPARE(seen.size(), roles.size());
+            QMap<QString, QStringList> expected;
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("values"));
+            db.setDatabaseName(m_dir.filePath(QStringLiteral("data.sqlite")));
+            QVERIFY(db.open());
+            QSqlQuery q(QStringLiteral("SELECT id, mesto, castka FROM platby ORDER BY mesto, id"), db);
+            double sum = 0.0;
+            while (q.next()) {
+                const int id = q.value(0).toInt();
+                sum += q.value(2).toDouble();
+                expected[QStringLiteral("Castka")]
+                    << QStringLiteral("2 %1 #,##0.00 \"Kč\"").arg(q.value(2).toDouble(), 0, 'f', 2);
+                expected[QStringLiteral("Datum")] << QStringLiteral("3 2024-03-0%1 dd.mm.yyyy").arg(id);
+                expected[QStringLiteral("Mesto")] << QStringLiteral("7 %1 @").arg(q.value(1).toString());
+                expected[QStringLiteral("Id")] << QStringLiteral("1 %1.00 General").arg(id);
+            }
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("values"));
+            expected[QStringLiteral("Strana")] = QStringList{QStringLiteral("1 1.00 General")};
+            expected[QStringLiteral("Soucet")] = QStringList{QStringLiteral("1 %1 #,##0.00").arg(sum, 0, 'f', 2)};
+            QCOMPARE(values, expected);
+        };
+        check(*f.out);
+        if (QTest::currentTestFailed())
+            return;
+
+        const QString path = m_dir.filePath(QStringLiteral("hodnoty.pripravena"));
+        QString error;
+        QVERIFY2(page::savePreparedReport(*f.out, path, &error), qPrintable(error));
+        const auto loaded = page::loadPreparedReport(path, &error, page::PageStore::Mode::FileCache);
+        QVERIFY2(loaded, qPrintable(error));
+        check(*loaded);
     }
 
     void countingPassComesFirstAndIsNotShown()

@@ -84,6 +84,124 @@ private slots:
         QVERIFY2(f.diagnostics.isEmpty(), qPrintable(f.diagnostics.toString()));
     }
 
+    // A text that is one [insert] keeps its value beside the runs, typed as
+    // it printed, with a spreadsheet form of its format; any other text has none.
+    void keepsTheValueOfASingleInsert_data()
+    {
+        using K = page::CellValue::Kind;
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("typed"); // number, date, date-time, time or text
+        QTest::addColumn<QString>("numberFormat");
+        const QString one = QStringLiteral("[hodnota]");
+        const auto F = [](TextObject::Format f) { return int(f); };
+        QTest::newRow("number") << one << QVariant(1234.5) << F(TextObject::Format::Number)
+                                << QStringLiteral("#,##0.00") << int(K::Number) << QVariant(1234.5)
+                                << QStringLiteral("#,##0.00");
+        QTest::newRow("number held as text") << one << QVariant(QStringLiteral("1234.5"))
+                                             << F(TextObject::Format::Number) << QStringLiteral("0.0##")
+                                             << int(K::Number) << QVariant(1234.5) << QStringLiteral("0.0##");
+        QTest::newRow("currency, default pattern") << one << QVariant(99.9) << F(TextObject::Format::Currency)
+                                                   << QString() << int(K::Currency) << QVariant(99.9)
+                                                   << QStringLiteral("#,##0.00 \"Kč\"");
+        QTest::newRow("date, default pattern") << one << QVariant(QDate(2024, 3, 5)) << F(TextObject::Format::Date)
+                                               << QString() << int(K::Date) << QVariant(QDate(2024, 3, 5))
+                                               << QStringLiteral("d. m. yyyy");
+        QTest::newRow("date from ISO text") << one << QVariant(QStringLiteral("2024-03-05"))
+                                            << F(TextObject::Format::Date) << QStringLiteral("dd.MM.yyyy")
+                                            << int(K::Date) << QVariant(QDate(2024, 3, 5))
+                                            << QStringLiteral("dd.mm.yyyy");
+        QTest::newRow("date and time") << one << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 5)))
+                                       << F(TextObject::Format::DateTime) << QString() << int(K::DateTime)
+                                       << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 5)))
+                                       << QStringLiteral("d. m. yyyy h:mm");
+        QTest::newRow("time") << one << QVariant(QTime(8, 30)) << F(TextObject::Format::Time)
+                              << QStringLiteral("HH:mm:ss") << int(K::Time) << QVariant(QTime(8, 30))
+                              << QStringLiteral("hh:mm:ss");
+        QTest::newRow("truth") << one << QVariant(true) << F(TextObject::Format::Boolean) << QStringLiteral("Ano;Ne")
+                               << int(K::Bool) << QVariant(1.0) << QStringLiteral("\"Ano\";\"Ano\";\"Ne\"");
+        QTest::newRow("plain number") << one << QVariant(42) << F(TextObject::Format::None) << QString()
+                                      << int(K::Number) << QVariant(42.0) << QStringLiteral("General");
+        QTest::newRow("text") << one << QVariant(QStringLiteral("Novák")) << F(TextObject::Format::None) << QString()
+                              << int(K::Text) << QVariant(QStringLiteral("Novák")) << QStringLiteral("@");
+        QTest::newRow("number format on text") << one << QVariant(QStringLiteral("Praha"))
+                                               << F(TextObject::Format::Number) << QStringLiteral("#,##0.00")
+                                               << int(K::Text) << QVariant(QStringLiteral("Praha"))
+                                               << QStringLiteral("@");
+        QTest::newRow("mixed text") << QStringLiteral("Celkem [hodnota]") << QVariant(12.5)
+                                    << F(TextObject::Format::Number) << QString() << int(K::None) << QVariant()
+                                    << QString();
+        QTest::newRow("two inserts") << QStringLiteral("[hodnota][hodnota]") << QVariant(12.5)
+                                     << F(TextObject::Format::Number) << QString() << int(K::None) << QVariant()
+                                     << QString();
+        QTest::newRow("constant") << QStringLiteral("Celkem") << QVariant() << F(TextObject::Format::None)
+                                  << QString() << int(K::None) << QVariant() << QString();
+    }
+    void keepsTheValueOfASingleInsert()
+    {
+        QFETCH(QString, content);
+        QFETCH(QVariant, value);
+        QFETCH(int, format);
+        QFETCH(QString, pattern);
+        QFETCH(int, kind);
+        QFETCH(QVariant, typed);
+        QFETCH(QString, numberFormat);
+        test::ObjectFixture f;
+        f.script.setVariable(QStringLiteral("hodnota"), value);
+        auto t = textObject(content, 80.0);
+        t->format = TextObject::Format(format);
+        t->formatString = pattern;
+        const ObjectOutput out = f.fill(*t);
+        const auto texts = itemsOf<page::TextItem>(out);
+        QCOMPARE(texts.size(), std::size_t(1));
+        const page::TextItem& item = *texts.front();
+        QVERIFY2(f.diagnostics.isEmpty(), qPrintable(f.diagnostics.toString()));
+        if (kind == int(page::CellValue::Kind::None)) {
+            QVERIFY(!item.value);
+            return;
+        }
+        QVERIFY(item.value);
+        const page::CellValue& v = *item.value;
+        QCOMPARE(int(v.kind), kind);
+        QCOMPARE(v.format, pattern);
+        QCOMPARE(v.numberFormat, numberFormat);
+        switch (v.kind) {
+        case page::CellValue::Kind::Date: QCOMPARE(QVariant(v.date), typed); break;
+        case page::CellValue::Kind::DateTime: QCOMPARE(QVariant(QDateTime(v.date, v.time)), typed); break;
+        case page::CellValue::Kind::Time: QCOMPARE(QVariant(v.time), typed); break;
+        case page::CellValue::Kind::Text: QCOMPARE(QVariant(v.text), typed); break;
+        default: QCOMPARE(QVariant(v.number), typed); break;
+        }
+    }
+
+    // Rows repeating a value share one typed value; a new value gets its own,
+    // and a value hidden as a zero prints nothing to carry one.
+    void repeatedValuesShareOneTypedValue()
+    {
+        test::ObjectFixture f;
+        auto t = textObject(QStringLiteral("[hodnota]"));
+        t->format = TextObject::Format::Number;
+        t->hideZeros = true;
+        auto filler = f.filler(*t);
+        const auto valueOf = [&](const QVariant& v) {
+            f.script.setVariable(QStringLiteral("hodnota"), v);
+            const ObjectOutput out = f.fill(*filler);
+            const auto texts = itemsOf<page::TextItem>(out);
+            return texts.empty() ? page::SharedCellValue() : texts.front()->value;
+        };
+        const page::SharedCellValue first = valueOf(5.0);
+        const page::SharedCellValue again = valueOf(5.0);
+        QVERIFY(first && again);
+        QCOMPARE(&*first, &*again);
+        const page::SharedCellValue other = valueOf(5.001); // prints as "5,00" too
+        QVERIFY(other);
+        QCOMPARE(other->number, 5.001);
+        QVERIFY(!valueOf(0.0));
+    }
+
     void alignsInItsBox_data()
     {
         QTest::addColumn<int>("hAlign");

@@ -17,9 +17,9 @@ using namespace sestava::page;
 namespace {
 
 // A page with one shape and an unnamed object, so that byte offsets are known:
-// version 0, size 1-16, name table 17-18, item count 19, kind 20, name 21,
-// box 22-53, shape 54, fill 55-58, stroke colour 59-62, width 63-70,
-// style 71, radius 72-79.
+// version 0, size 1-16, string table 17-18, item count 19, kind 20, name 21,
+// band role 22, box 23-54, shape 55, fill 56-59, stroke colour 60-63,
+// width 64-71, style 72, radius 73-80.
 PreparedPage oneShape()
 {
     PreparedPage page;
@@ -45,8 +45,9 @@ QByteArray claimingBlock(bool names)
         }
         block.append(char(v));
     };
-    varint(names ? claimed : 0);
-    varint(names ? 0 : claimed / 34);
+    // The least bytes an empty string and an item (kind, name, role, box) need.
+    varint(names ? claimed / 12 : 0);
+    varint(names ? 0 : claimed / 35);
     block.append(QByteArray(qsizetype(claimed), '\0'));
     return block;
 }
@@ -94,6 +95,20 @@ private slots:
         }));
     }
 
+    // Pages written before items knew their band and their value (file
+    // caches and saved reports of version 1) still decode, with neither.
+    void readsVersion1Pages()
+    {
+        const auto [bytes, expected] = testing::version1Page();
+        const auto back = decodePage(bytes);
+        QVERIFY(back.has_value());
+        QVERIFY(*back == expected);
+        QCOMPARE(int(std::get<TextItem>(back->items[1]).role), int(BandRole::Other));
+        QVERIFY(!std::get<TextItem>(back->items[1]).value);
+        for (qsizetype n = 0; n < bytes.size(); ++n)
+            QVERIFY(!decodePage(QByteArrayView(bytes).first(n)).has_value());
+    }
+
     void emptyPage()
     {
         PreparedPage page;
@@ -116,12 +131,14 @@ private slots:
     {
         QTest::addColumn<int>("offset");
         QTest::addColumn<int>("value");
-        QTest::newRow("unknown version") << 0 << 2;
+        QTest::newRow("unknown version") << 0 << 3;
+        QTest::newRow("version 0") << 0 << 0;
         QTest::newRow("item count beyond the data") << 19 << 0x7f;
-        QTest::newRow("unknown item kind") << 20 << 7;
+        QTest::newRow("unknown item kind") << 20 << int(std::variant_size_v<Item>);
         QTest::newRow("name index outside the table") << 21 << 1;
-        QTest::newRow("unknown shape") << 54 << 5;
-        QTest::newRow("unknown line style") << 71 << 6;
+        QTest::newRow("unknown band role") << 22 << int(bandRoleCount);
+        QTest::newRow("unknown shape") << 55 << 5;
+        QTest::newRow("unknown line style") << 72 << 6;
         QTest::newRow("item count with a continuation byte") << 19 << 0xff;
     }
     void damagedBytes()
@@ -129,7 +146,7 @@ private slots:
         QFETCH(int, offset);
         QFETCH(int, value);
         QByteArray bytes = encodePage(oneShape());
-        QCOMPARE(bytes.size(), 80);
+        QCOMPARE(bytes.size(), 81);
         QVERIFY(decodePage(bytes).has_value());
         bytes[offset] = char(value);
         PreparedPage out = testing::samplePage(1);
@@ -141,11 +158,11 @@ private slots:
     {
         QByteArray bytes = encodePage(oneShape());
         const double nan = std::numeric_limits<double>::quiet_NaN();
-        std::memcpy(bytes.data() + 22, &nan, sizeof nan);
+        std::memcpy(bytes.data() + 23, &nan, sizeof nan);
         QVERIFY(!decodePage(bytes).has_value());
         const double inf = std::numeric_limits<double>::infinity();
         bytes = encodePage(oneShape());
-        std::memcpy(bytes.data() + 63, &inf, sizeof inf);
+        std::memcpy(bytes.data() + 64, &inf, sizeof inf);
         QVERIFY(!decodePage(bytes).has_value());
     }
 
@@ -173,6 +190,8 @@ private slots:
         QTest::newRow("link to page -5") << 3;
         QTest::newRow("shape kind 9") << 4;
         QTest::newRow("frame side style 17") << 5;
+        QTest::newRow("band role 99") << 6;
+        QTest::newRow("value kind 99") << 7;
     }
     void invalidValues()
     {
@@ -182,10 +201,17 @@ private slots:
         switch (which) {
         case 0: text.rotation = 45; break;
         case 1: text.runs[0].flags = 0x80; break;
-        case 2: std::get<TextItem>(page.items[2]).deferred->hAlign = 3; break;
+        case 2: std::get<TextItem>(page.items[3]).deferred->hAlign = 3; break;
         case 3: std::get<LinkItem>(page.items.back()).targetPage = -5; break;
-        case 4: std::get<ShapeItem>(page.items[4]).shape = ShapeKind(9); break;
+        case 4: std::get<ShapeItem>(page.items[5]).shape = ShapeKind(9); break;
         case 5: std::get<FrameItem>(page.items[0]).sides[2].style = LineStyle(17); break;
+        case 6: std::get<LineItem>(page.items[4]).role = BandRole(99); break;
+        case 7: {
+            CellValue value;
+            value.kind = CellValue::Kind(99);
+            text.value = SharedCellValue(value);
+            break;
+        }
         }
         QVERIFY(!decodePage(encodePage(page)).has_value());
     }

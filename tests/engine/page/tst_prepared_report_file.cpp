@@ -64,6 +64,7 @@ private slots:
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
     void missingFileNamesIt();
+    void readsVersion1Files();
     void savedIntoDevicesAndLinks_data();
     void savedIntoDevicesAndLinks();
 };
@@ -150,6 +151,45 @@ void TestPreparedReportFile::damagedFilesAreRefused()
     QVERIFY(!loaded);
     QVERIFY2(error.contains(says), qPrintable(error));
     QVERIFY(error.contains(path));
+}
+
+// A file saved before pages carried band roles and values still loads.
+void TestPreparedReportFile::readsVersion1Files()
+{
+    const auto [pageBytes, expected] = testing::version1Page();
+    QByteArray header;
+    {
+        detail::ByteWriter h(header);
+        h.string(QStringLiteral("Stará sestava"));
+        for (int i = 0; i < 3; ++i)
+            h.string({}); // author, subject, description
+        h.string(QStringLiteral("2024-03-05T10:00:00.000"));
+        h.varint(1); // pages
+        h.varint(1); // fonts
+        h.string(QStringLiteral("Liberation Sans"));
+        h.f64(10.0);
+        h.u8(0);
+        h.u8(0);
+        h.varint(0); // pictures
+        h.varint(0); // outline
+    }
+    QByteArray file("SESTPRIP");
+    const std::uint16_t version = 1;
+    file.append(reinterpret_cast<const char*>(&version), sizeof version);
+    for (const QByteArray& block : {header, pageBytes}) {
+        const auto size = std::uint32_t(block.size());
+        file.append(reinterpret_cast<const char*>(&size), sizeof size);
+        file.append(block);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stara.pripravena"));
+    writeBytes(path, file);
+    QString error;
+    const auto loaded = loadPreparedReport(path, &error);
+    QVERIFY2(loaded, qPrintable(error));
+    QCOMPARE(loaded->info().title, QStringLiteral("Stará sestava"));
+    QCOMPARE(loaded->pages().count(), 1);
+    QVERIFY(*loaded->pages().page(0) == expected);
 }
 
 void TestPreparedReportFile::missingFileNamesIt()

@@ -2,6 +2,7 @@
 // strings from SQLite, booleans, hidden zeros and empty values.
 
 #include "script/display_format.h"
+#include "script/spreadsheet_format.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -142,6 +143,45 @@ private slots:
         QFETCH(bool, hideZeros);
         QFETCH(QString, expected);
         QCOMPARE(formatValue(value, DisplayFormat{kind, pattern, hideZeros}), expected);
+    }
+
+    // Patterns as spreadsheet number formats: the cell shows what printed.
+    void spreadsheetFormats_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 number, 1 date, 2 yes/no
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char* name, int kind, const char* pattern, const char* expected) {
+            QTest::newRow(name) << kind << QString::fromUtf8(pattern) << QString::fromUtf8(expected);
+        };
+        row("grouped, two decimals", 0, "#,##0.00", "#,##0.00");
+        row("currency with a no-break space", 0, "#,##0.00\u00a0Kč", "#,##0.00 \"Kč\"");
+        row("optional decimals", 0, "0.0##", "0.0##");
+        row("leading zeros", 0, "000", "000");
+        row("grouping with leading zeros", 0, "#,000", "#,000");
+        row("text around the digits", 0, "cca #,##0 ks", "\"cca\" #,##0 \"ks\"");
+        row("a quote in the text", 0, "0 \"x", "0 \\\"\"x\"");
+        row("no digits", 0, "Kč", "General");
+        row("Czech date", 1, "d. M. yyyy", "d. m. yyyy");
+        row("padded date", 1, "dd.MM.yyyy", "dd.mm.yyyy");
+        row("two-digit year", 1, "d.M.yy", "d.m.yy");
+        row("date and time", 1, "d. M. yyyy H:mm", "d. m. yyyy h:mm");
+        row("seconds and milliseconds", 1, "HH:mm:ss.zzz", "hh:mm:ss.000");
+        row("twelve-hour clock", 1, "h:mm AP", "h:mm AM/PM");
+        row("names of days and months", 1, "dddd d. MMMM yyyy", "dddd d. mmmm yyyy");
+        row("quoted text", 1, "'den' d", "\"den\" d");
+        row("ISO with a quoted T", 1, "yyyy-MM-dd'T'HH:mm", "yyyy-mm-dd\"T\"hh:mm");
+        row("yes and no", 2, "Ano;Ne", "\"Ano\";\"Ano\";\"Ne\"");
+    }
+    void spreadsheetFormats()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        const QString got = kind == 0 ? sestava::script::spreadsheetNumberFormat(pattern)
+            : kind == 1               ? sestava::script::spreadsheetDateFormat(pattern)
+                                      : sestava::script::spreadsheetBooleanFormat(pattern);
+        QCOMPARE(got, expected);
     }
 };
 
