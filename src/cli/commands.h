@@ -10,6 +10,7 @@ int runExport(const QStringList& arguments);
 int runPrint(const QStringList& arguments);
 int runCheck(const QStringList& arguments);
 int runDump(const QStringList& arguments);
+int runMail(const QStringList& arguments);
 
 // The tool's overview for `sestava --help`.
 QString generalHelp();

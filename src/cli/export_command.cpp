@@ -5,12 +5,12 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "cli/export_formats.h"
 #include "cli/interrupt.h"
 #include "cli/progress_line.h"
 #include "cli/report_run.h"
 #include "cli/run_clock.h"
 #include "export/core/export_sink.h"
-#include "export/registry/export_registry.h"
 #include "page/prepared_report.h"
 #include "run/report_files.h"
 
@@ -22,39 +22,6 @@ namespace sestava::cli {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString formatIds()
-{
-    QStringList ids;
-    for (const exporting::Exporter* exporter : exporting::exporters())
-        ids << exporter->id();
-    return ids.join(u", "_s);
-}
-
-QString formatList()
-{
-    QString text = u"\n\nFormáty (-f):\n"_s;
-    for (const exporting::Exporter* exporter : exporting::exporters())
-        text += u"  %1  %2 (*.%3)\n"_s.arg(exporter->id().leftJustified(5), exporter->caption(), exporter->suffix());
-    text += u"Formát, který dělá soubor pro každou stranu, je pojmenuje výstup.1.přípona, výstup.2.přípona, …\n"
-            "Nastavení formátu vypíše: sestava export -f FORMÁT --help"_s;
-    return text;
-}
-
-QString formatHelp(const QCommandLineParser& parser)
-{
-    if (!parser.isSet(u"format"_s))
-        return formatList();
-    const exporting::Exporter* exporter = exporting::findExporter(parser.value(u"format"_s));
-    if (!exporter)
-        return u"\n\nNeznámý formát „%1“; formáty: %2."_s.arg(parser.value(u"format"_s), formatIds());
-    const auto settings = exporter->options();
-    QString text = u"\n\nNastavení formátu %1 (%2), volbou --option JMÉNO=HODNOTA:\n"_s.arg(exporter->id(),
-                                                                                           exporter->caption());
-    text += settings.empty() ? u"  (žádná)\n"_s : exporting::describeOptions(settings);
-    text.chop(1);
-    return text;
-}
 
 CommandSpec exportSpec()
 {
@@ -133,17 +100,12 @@ int runExport(const QStringList& arguments)
     if (command.outcome() != ParsedCommand::Outcome::Run)
         return command.exitCode();
 
-    const QString format = command.isSet(u"format"_s) ? command.value(u"format"_s) : u"pdf"_s;
-    const exporting::Exporter* exporter = exporting::findExporter(format);
-    if (!exporter)
-        return usageError(spec.name, u"Neznámý formát „%1“; formáty: %2."_s.arg(format, formatIds()));
-    exporting::ExportOptions given;
     exporting::ExportOptions options;
+    const exporting::Exporter* exporter = chosenFormat(spec.name, command.value(u"format"_s),
+                                                       command.values(u"option"_s), &options);
+    if (!exporter)
+        return ExitUsage;
     QString error;
-    const auto settings = exporter->options();
-    if (!exporting::parseOptionTexts(settings, command.values(u"option"_s), &given, &error)
-        || !exporting::resolveOptions(settings, given, &options, &error))
-        return usageError(spec.name, error);
 
     const QString output = command.isSet(u"output"_s) ? command.value(u"output"_s)
                                                       : defaultOutput(command.templatePath(), *exporter);

@@ -13,6 +13,7 @@ QString generalHelp()
         "\n"
         "Příkazy:\n"
         "  export   Uloží hotovou sestavu do souboru (PDF).\n"
+        "  mail     Pošle hotovou sestavu e-mailem jako přílohu (PDF nebo jiný formát).\n"
         "  print    Vytiskne hotovou sestavu na tiskárně, nebo do souboru PDF (--printer soubor.pdf).\n"
         "  check    Načte a zkontroluje šablonu a přeloží všechny výrazy; vypíše všechny nálezy.\n"
         "  dump     Vypíše připravené strany jako text (strana, druh, poloha, text).\n"
@@ -41,7 +42,7 @@ QString generalHelp()
         "  2    chybné použití (volby, argumenty)\n"
         "  3    chyba šablony (soubor, struktura, výrazy, skript)\n"
         "  4    chyba dat (databáze, dotaz, soubor s daty, heslo)\n"
-        "  5    chyba výstupu (zápis souboru, tiskárna)\n"
+        "  5    chyba výstupu (zápis souboru, tiskárna, odeslání pošty)\n"
         "  6    dialog sestavy nemá potřebné hodnoty (zadejte je volbou -p)\n"
         "  130  přerušeno (Ctrl+C)");
 }

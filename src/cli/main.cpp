@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())
-        return sestava::cli::usageError({}, u"Chybí příkaz (export, print, check nebo dump)."_s);
+        return sestava::cli::usageError({}, u"Chybí příkaz (export, print, mail, check nebo dump)."_s);
     const QString command = arguments.takeFirst();
     if (command == u"export")
         return sestava::cli::runExport(arguments);
@@ -59,6 +59,8 @@ int main(int argc, char* argv[])
         return sestava::cli::runCheck(arguments);
     if (command == u"dump")
         return sestava::cli::runDump(arguments);
+    if (command == u"mail")
+        return sestava::cli::runMail(arguments);
     if (command == u"-h" || command == u"--help" || command == u"help") {
         sestava::cli::printText(sestava::cli::generalHelp());
         return sestava::cli::ExitOk;
