@@ -5,6 +5,7 @@
 #include "app/standard_error_report.h"
 #include "app/window_fonts.h"
 #include "rep/rep_data_components.h"
+#include "rep/rep_dialog_controls.h"
 #include "rep/rep_object_kinds.h"
 #include "rep/rep_pdf_export.h"
 #include "rep/rep_report.h"
@@ -158,6 +159,9 @@ void TForm1::createReportComponents()
 
     repSQLComponents1 = new TrepSQLComponents(this);
     repSQLComponents1->setObjectName(u"repSQLComponents1"_s);
+
+    repDialogControls1 = new TrepDialogControls(this);
+    repDialogControls1->setObjectName(u"repDialogControls1"_s);
 
     repPDFExport1 = new TrepPDFExport(this);
     repPDFExport1->setObjectName(u"repPDFExport1"_s);

@@ -10,6 +10,7 @@ class QMenu;
 
 namespace sestava::rep {
 class TrepDBDataset;
+class TrepDialogControls;
 class TrepObjectKind;
 class TrepPDFExport;
 class TrepReport;
@@ -51,6 +52,7 @@ private:
     sestava::rep::TrepReport *repReport1 = nullptr;
     sestava::rep::TrepUserDataSet *repUserDataSet1 = nullptr;
     sestava::rep::TrepSQLComponents *repSQLComponents1 = nullptr;
+    sestava::rep::TrepDialogControls *repDialogControls1 = nullptr;
     sestava::rep::TrepPDFExport *repPDFExport1 = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
     sestava::rep::TrepDBDataset *repDBDataset1 = nullptr;

@@ -1,8 +1,11 @@
 #include "modal_watcher.h"
 
+#include "dialogs/dialog_page_window.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -30,5 +33,8 @@ void ModalWatcher::answer()
         // A dialog that refused the name must not hold the test in its loop.
         if (dialog->isVisible())
             dialog->reject();
+    } else if (auto *page = qobject_cast<sestava::dialogs::DialogPageWindow *>(modal)) {
+        dialogPages_.append(page->windowTitle());
+        QTest::keyClick(page, Qt::Key_Return);
     }
 }

@@ -10,7 +10,8 @@
 // Answers the modal dialogs that code under test opens, as a user would, while the
 // code's own modal loop runs: a timer finds the dialog, notes what it showed and
 // closes it. Message boxes get OK; file dialogs get fileToChoose typed in, or Cancel
-// when it is empty or the dialog does not take it.
+// when it is empty or the dialog does not take it; a report's dialog pages get
+// Enter, which takes the values they offer.
 class ModalWatcher : public QObject
 {
 public:
@@ -32,6 +33,8 @@ public:
 
     const QList<Message> &messages() const { return messages_; }
     const QList<FileDialog> &fileDialogs() const { return fileDialogs_; }
+    // The titles of the dialog pages confirmed.
+    const QStringList &dialogPages() const { return dialogPages_; }
 
 private:
     void answer();
@@ -40,4 +43,5 @@ private:
     QTimer timer_;
     QList<Message> messages_;
     QList<FileDialog> fileDialogs_;
+    QStringList dialogPages_;
 };

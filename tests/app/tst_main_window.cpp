@@ -330,9 +330,11 @@ void TestMainWindow::sameItemTwicePreparesAnew()
 void TestMainWindow::demoReportsOneAfterAnother_data()
 {
     QTest::addColumn<int>("first");
-    QTest::newRow("Faktura") << 1;
-    QTest::newRow("Adresní štítky") << 2;
-    QTest::newRow("Dlouhý text") << 3;
+    QTest::addColumn<QStringList>("dialogPages");
+    // The invoice asks which one to print.
+    QTest::newRow("Faktura") << 1 << QStringList{u"Faktura"_s};
+    QTest::newRow("Adresní štítky") << 2 << QStringList{};
+    QTest::newRow("Dlouhý text") << 3 << QStringList{};
 }
 
 // Each preview prepares its report on a thread of its own; the one after
@@ -340,6 +342,7 @@ void TestMainWindow::demoReportsOneAfterAnother_data()
 void TestMainWindow::demoReportsOneAfterAnother()
 {
     QFETCH(int, first);
+    QFETCH(QStringList, dialogPages);
     TForm1 form(QStringLiteral(SESTAVA_SOURCE_DIR "/examples/"));
     const PreviewCatcher previews(form);
     const ModalWatcher watcher;
@@ -352,6 +355,7 @@ void TestMainWindow::demoReportsOneAfterAnother()
     QTRY_COMPARE(previews.shown().size(), 2);
 
     QVERIFY(watcher.messages().isEmpty());
+    QCOMPARE(watcher.dialogPages(), dialogPages);
     QCOMPARE(previews.shown()[1].title, u"Náhled – Zákazníci podle měst"_s);
     QVERIFY2(previews.shown()[1].dump.contains(u'–'), qPrintable(previews.shown()[1].dump.left(2000)));
 }

@@ -19,6 +19,8 @@ class DialogValueControl;
 class DialogPage : public ReportItem {
     Q_OBJECT
     Q_CLASSINFO("element", "dialog")
+    // A host program may allow no dialogs (FillOptions::hostKinds).
+    Q_CLASSINFO("offeredByHost", "true")
     Q_PROPERTY(QString caption MEMBER caption NOTIFY changed)
     Q_PROPERTY(double width MEMBER width NOTIFY changed)
     Q_PROPERTY(double height MEMBER height NOTIFY changed)

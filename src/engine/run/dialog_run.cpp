@@ -40,6 +40,8 @@ public:
         , m_fields(m_data)
         , m_script(m_fields)
     {
+        for (const auto& [name, makeSource] : options.hostDataSets)
+            m_data.registerHostDataSet(name, makeSource());
         m_script.setDiagnostics(&m_diagnostics);
         m_script.setCancelFlag(options.cancel);
         m_script.state().started = QDateTime::currentDateTime();
@@ -221,7 +223,8 @@ DialogOutcome askDialogs(Report& report, DialogHost* host, const FillOptions& op
     if (!hasDialogs(report))
         return DialogOutcome::Answered;
     const std::vector<DialogPage*> pages = report.dialogPages();
-    if (!host && !pages.empty()) {
+    const bool offered = !options.hostKinds || (!pages.empty() && options.hostKinds->contains(pages.front()->elementName()));
+    if (!pages.empty() && (!host || !offered)) {
         diagnostics.error(FaultKind::Template,
                           u"Šablona má dialogovou stránku „%1“, ale program, který sestavu spouští, dialogy "
                           "šablon nedovoluje. Spusťte sestavu v programu, který je dovoluje, nebo dialogy "

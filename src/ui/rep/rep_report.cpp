@@ -2,6 +2,7 @@
 
 #include "fill/report_filler.h"
 #include "model/report_page.h"
+#include "dialogs/widget_dialog_host.h"
 #include "rep/password_prompt.h"
 #include "rep/rep_data_components.h"
 #include "rep/rep_object_kinds.h"
@@ -103,8 +104,12 @@ bool TrepReport::LoadFromFile(const QString& FileName, bool ExceptionIfNotFound)
 
 void TrepReport::templateChanged()
 {
-    if (m_run)
-        m_run->put(std::make_shared<run::ReportRun>(*m_report, m_loadDiagnostics));
+    if (!m_run)
+        return;
+    // The new run prints what the user chose in the dialogs for this one.
+    auto changed = std::make_shared<run::ReportRun>(*m_report, m_loadDiagnostics);
+    changed->setAnswers(m_run->take()->answers());
+    m_run->put(std::move(changed));
 }
 
 bool TrepReport::startRun()
@@ -122,13 +127,45 @@ bool TrepReport::startRun()
     return true;
 }
 
-preview::ReportPreparation::Work TrepReport::preparationWork()
+FillOptions TrepReport::runOptions() const
 {
     FillOptions options;
     options.variables = Variables;
     options.templateFolder = FileName().isEmpty() ? QDir::currentPath() : QFileInfo(FileName()).absolutePath();
     applyDataComponents(options);
     applyObjectKinds(options);
+    return options;
+}
+
+bool TrepReport::askDialogs()
+{
+    const std::shared_ptr<run::ReportRun> current = m_run->take();
+    if (!current->hasDialogs())
+        return true;
+    FillOptions options = runOptions();
+    PasswordPrompt prompt(QApplication::activeWindow());
+    options.passwords = &prompt;
+    const std::unique_ptr<QSettings> store = settings();
+    const QString title = m_report->name().isEmpty() ? QFileInfo(FileName()).completeBaseName() : m_report->name();
+    dialogs::WidgetDialogHost host(QApplication::activeWindow(), store.get(), FileName(), title);
+    switch (current->askDialogs(&host, options)) {
+    case run::DialogOutcome::Answered:
+        return true;
+    case run::DialogOutcome::Cancelled:
+        // The user chose not to print: no report, and nothing to report.
+        m_fillDiagnostics.clear();
+        return false;
+    case run::DialogOutcome::Failed:
+        break;
+    }
+    m_fillDiagnostics = current->diagnostics();
+    showDiagnostics(u"Sestavu nelze připravit"_s, m_fillDiagnostics);
+    return false;
+}
+
+preview::ReportPreparation::Work TrepReport::preparationWork()
+{
+    FillOptions options = runOptions();
     auto prompt = std::make_shared<PasswordPrompt>(QApplication::activeWindow());
     return [options, prompt, slot = m_run](page::PreparedReport& out, std::atomic<bool>& cancel,
                                            Diagnostics& diagnostics) mutable {
@@ -145,7 +182,7 @@ bool TrepReport::PrepareReport(bool ClearLastReport)
 {
     if (ClearLastReport)
         m_prepared.reset();
-    if (!startRun())
+    if (!startRun() || !askDialogs())
         return false;
     preview::ReportPreparation preparation;
     // Not preparation.wait(): the fill may ask for a password on this thread
@@ -167,7 +204,7 @@ void TrepReport::ShowReport(bool ClearLastReport)
 {
     if (ClearLastReport)
         m_prepared.reset();
-    if (!startRun())
+    if (!startRun() || !askDialogs())
         return;
 
     RepPreviewHost host(*this);

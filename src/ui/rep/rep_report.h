@@ -3,6 +3,7 @@
 // settings that stay when another template is loaded (the settings store
 // and the preview's options).
 
+#include "fill/report_filler.h"
 #include "model/diagnostics.h"
 #include "model/report.h"
 #include "page/prepared_report.h"
@@ -49,9 +50,10 @@ public:
     // of the template are shown to the user (and kept in loadDiagnostics());
     // what loaded stays, but a template with faults is not prepared.
     bool LoadFromFile(const QString& FileName, bool ExceptionIfNotFound = false);
-    // Prepares the report and shows the preview; returns when it is closed
-    // (the preview is modal). A template the engine's check rejects is not
-    // prepared: its faults are shown instead of the preview.
+    // Asks the template's dialog pages, prepares the report and shows the
+    // preview; returns when it is closed (the preview is modal). A template
+    // the engine's check rejects is not prepared: its faults are shown
+    // instead of the preview. Cancel in a dialog opens no preview.
     void ShowReport(bool ClearLastReport = true);
     // Prepares without showing anything; false when the fill failed.
     bool PrepareReport(bool ClearLastReport = true);
@@ -83,6 +85,11 @@ private:
     // here on the caller's thread); false, with the faults shown, when the
     // check rejects the template.
     bool startRun();
+    // What the components alive now give a run (variables, data, kinds).
+    FillOptions runOptions() const;
+    // Shows the template's dialogs (if any) on this thread; false when the
+    // user cancelled (nothing is shown) or they failed (the faults are).
+    bool askDialogs();
     preview::ReportPreparation::Work preparationWork();
     // `outcome` (may be empty) says what follows from the faults.
     void showDiagnostics(const QString& title, const Diagnostics& diagnostics, const QString& outcome = {});
