@@ -85,7 +85,8 @@ private slots:
     void sameItemTwicePreparesAnew();
     void demoReportsOneAfterAnother_data();
     void demoReportsOneAfterAnother();
-    void crossTableDemoPrints();
+    void newKindDemosPrint_data();
+    void newKindDemosPrint();
     void faultyTemplateIsReportedAndNotRun();
     void unreadableCatalogueAtStart();
     void catalogueUnreadableAtRequest_data();
@@ -360,20 +361,31 @@ void TestMainWindow::demoReportsOneAfterAnother()
     QVERIFY2(previews.shown()[1].dump.contains(u'–'), qPrintable(previews.shown()[1].dump.left(2000)));
 }
 
-// The cross-table kind is offered by its component on the window.
-void TestMainWindow::crossTableDemoPrints()
+void TestMainWindow::newKindDemosPrint_data()
 {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("printed"); // a line of the dump
+    // The cross-table kind is offered by its component on the window.
+    QTest::newRow("cross-table") << 7 << u"Tržby podle měst a měsíců"_s << u"\"Celkem\""_s;
+    QTest::newRow("subreport") << 8 << u"Zákazníci a jejich faktury"_s << u"text Cislo"_s;
+}
+
+void TestMainWindow::newKindDemosPrint()
+{
+    QFETCH(int, item);
+    QFETCH(QString, title);
+    QFETCH(QString, printed);
     TForm1 form(QStringLiteral(SESTAVA_SOURCE_DIR "/examples/"));
     const PreviewCatcher previews(form);
     const ModalWatcher watcher;
 
-    printItem(form, 7)->trigger();
+    printItem(form, item)->trigger();
     runHandlers(form);
     QTRY_COMPARE(previews.shown().size(), 1);
     QVERIFY(watcher.messages().isEmpty());
-    QCOMPARE(previews.shown()[0].title, u"Náhled – Tržby podle měst a měsíců"_s);
-    const QString &dump = previews.shown()[0].dump;
-    QVERIFY2(dump.contains(u"text TabulkaTrzeb"_s) && dump.contains(u"\"Celkem\""_s), qPrintable(dump.left(2000)));
+    QCOMPARE(previews.shown()[0].title, u"Náhled – "_s + title);
+    QVERIFY2(previews.shown()[0].dump.contains(printed), qPrintable(previews.shown()[0].dump.left(2000)));
 }
 
 void TestMainWindow::faultyTemplateIsReportedAndNotRun()

@@ -8,11 +8,11 @@
 
 namespace sestava {
 
-DataWalker::DataWalker(FillRun& run, FillContext& context, const PagePlan& plan)
+DataWalker::DataWalker(FillRun& run, FillContext& context, const PagePlan& plan, SubreportStrip* strip)
     : m_run(run)
     , m_context(context)
     , m_plan(plan)
-    , m_layout(run, context, plan)
+    , m_layout(run, context, plan, strip)
 {
 }
 

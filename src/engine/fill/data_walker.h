@@ -18,7 +18,8 @@ struct PagePlan;
 
 class DataWalker {
 public:
-    DataWalker(FillRun& run, FillContext& context, const PagePlan& plan);
+    // With `strip`: a subreport page, into the strip (see PageLayout).
+    DataWalker(FillRun& run, FillContext& context, const PagePlan& plan, SubreportStrip* strip = nullptr);
 
     // Fills the whole template page. False when the pass stopped early.
     bool run();

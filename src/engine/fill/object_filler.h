@@ -22,9 +22,30 @@ namespace sestava {
 
 class Report;
 class ReportItem;
+class ReportPage;
 class RowFields;
 class ReportObject;
 class Style;
+
+// What a subreport prints for the current row: the bands of its page one
+// below the other in a strip of the object's width.
+struct SubreportStrip {
+    double width = 0.0;
+    std::vector<page::Item> items; // relative to the strip's top-left
+    // The bottoms of its bands, ascending: where the strip may be cut.
+    std::vector<double> bandBottoms;
+    double height = 0.0;
+};
+
+// Fills a subreport page with the fill's own band engine, on the fill's
+// data, script and aggregates.
+class SubreportFill {
+public:
+    virtual ~SubreportFill() = default;
+    // False when the fill stopped (an error, a cancel); a page that is
+    // being filled already (a subreport of itself) is an error.
+    virtual bool fillSubreport(const ReportPage& page, const ReportItem& object, SubreportStrip& strip) = 0;
+};
 
 // What the object kinds may use while they compile and while they fill:
 // the script engine, the diagnostics, the template's folder, the styles and
@@ -43,6 +64,9 @@ public:
     // cross-table); nullptr where an object is filled without data.
     RowFields* fields() const { return m_fields; }
     void setFields(RowFields* fields) { m_fields = fields; }
+    // The band engine for subreports; nullptr where an object is filled alone.
+    SubreportFill* subreports() const { return m_subreports; }
+    void setSubreports(SubreportFill* subreports) { m_subreports = subreports; }
     page::PreparedReport& prepared() { return m_prepared; }
     ImageTable& images() { return m_images; }
     // Absolute folder of the template; relative file names resolve against it.
@@ -83,6 +107,7 @@ private:
     ImageTable& m_images;
     std::vector<script::AggregateUse>* m_aggregates = nullptr;
     RowFields* m_fields = nullptr;
+    SubreportFill* m_subreports = nullptr;
     std::vector<QString> m_unknownStyles;
     bool m_needsTotalPages = false;
     int m_pageNumberUses = 0;

@@ -14,15 +14,24 @@ namespace sestava {
 namespace {
 
 constexpr double epsilon = 0.001; // mm
+// A subreport's strip has no bottom that a real report reaches.
+constexpr double stripLength = 1e7; // mm
 
 } // namespace
 
-PageLayout::PageLayout(FillRun& run, FillContext& context, const PagePlan& plan)
+PageLayout::PageLayout(FillRun& run, FillContext& context, const PagePlan& plan, SubreportStrip* strip)
     : m_run(run)
     , m_context(context)
     , m_plan(plan)
+    , m_strip(strip)
 {
     const ReportPage& page = *plan.page;
+    if (m_strip) {
+        m_pageSize = QSizeF(m_strip->width, stripLength);
+        m_area = QRectF(QPointF(0.0, 0.0), m_pageSize);
+        m_columnWidth = m_strip->width;
+        return;
+    }
     m_pageSize = page.pageSize();
     m_area = page.printableRect();
     m_columns = std::max(1, page.columns);
@@ -48,7 +57,7 @@ double PageLayout::emptyColumnHeight() const
 
 bool PageLayout::footerPrints(bool last) const
 {
-    const BandPlan* footer = m_plan.pageFooter;
+    const BandPlan* footer = m_strip ? nullptr : m_plan.pageFooter;
     return footer && (!m_firstPage || footer->band->printOnFirstPage) && (!last || footer->band->printOnLastPage);
 }
 
@@ -99,9 +108,10 @@ void PageLayout::openPage(std::size_t reprints)
     if (m_firstPage && m_plan.title) {
         m_y += putFixedWithChild(*m_plan.title);
         top = m_plan.title->band;
+        noteStripCut();
     }
     m_headerBegin = m_headerEnd = m_page.items.size();
-    const BandPlan* header = m_plan.pageHeader;
+    const BandPlan* header = m_strip ? nullptr : m_plan.pageHeader;
     if (header && (!m_firstPage || header->band->printOnFirstPage)) {
         m_y += putFixedWithChild(*header);
         m_headerEnd = m_page.items.size();
@@ -110,7 +120,7 @@ void PageLayout::openPage(std::size_t reprints)
     m_bottom = m_area.bottom();
     if (footerPrints(false))
         m_bottom -= m_plan.pageFooter->band->height;
-    if (m_plan.columnFooter)
+    if (m_plan.columnFooter && !m_strip)
         m_bottom -= m_plan.columnFooter->band->height;
     if (top && m_y > m_bottom + epsilon) {
         // Bands at the top of a page are never cut.
@@ -128,7 +138,7 @@ void PageLayout::openColumn(std::size_t reprints)
     m_y = m_columnTop;
     m_columnUsed = false;
     m_headers.reset();
-    if (m_plan.columnHeader)
+    if (m_plan.columnHeader && !m_strip)
         m_y += putFixed(*m_plan.columnHeader, QPointF(columnX(), m_y)).value_or(0.0);
     for (std::size_t i = 0; i < reprints && i < m_reprints.size(); ++i)
         m_y += putFixed(*m_reprints[i], QPointF(columnX(), m_y), true).value_or(0.0);
@@ -137,7 +147,7 @@ void PageLayout::openColumn(std::size_t reprints)
 void PageLayout::closeColumn()
 {
     flushLabels();
-    if (const BandPlan* footer = m_plan.columnFooter) {
+    if (const BandPlan* footer = m_strip ? nullptr : m_plan.columnFooter) {
         putFixed(*footer, QPointF(columnX(), m_bottom));
         m_run.aggregates.reset(footer->aggregates, m_run.script);
     }
@@ -146,6 +156,12 @@ void PageLayout::closeColumn()
 void PageLayout::closePage(bool last)
 {
     closeColumn();
+    if (m_strip) {
+        std::move(m_page.items.begin(), m_page.items.end(), std::back_inserter(m_strip->items));
+        m_strip->height = std::max(m_strip->height, m_y);
+        m_firstPage = false;
+        return;
+    }
     if (last && m_headerEnd > m_headerBegin && !m_plan.pageHeader->band->printOnLastPage) {
         m_page.items.erase(m_page.items.begin() + std::ptrdiff_t(m_headerBegin),
                            m_page.items.begin() + std::ptrdiff_t(m_headerEnd));
@@ -308,6 +324,7 @@ void PageLayout::place(BandOutput& band)
         const double room = m_bottom - m_y;
         if (band.height <= room + epsilon) {
             putFlow(band, QPointF(columnX(), m_y));
+            noteStripCut();
             return;
         }
         if (m_columnUsed && band.height <= emptyColumnHeight() + epsilon) {
@@ -444,10 +461,17 @@ void PageLayout::flushLabels()
     m_labels.active = false;
 }
 
+void PageLayout::noteStripCut()
+{
+    if (m_strip && !m_labels.active
+        && (m_strip->bandBottoms.empty() || m_strip->bandBottoms.back() < m_y - epsilon))
+        m_strip->bandBottoms.push_back(m_y);
+}
+
 void PageLayout::newPage()
 {
     flushLabels();
-    if (!m_pageUsed)
+    if (!m_pageUsed || m_strip)
         return;
     closePage(false);
     ++m_run.script.state().page;

@@ -22,7 +22,10 @@ struct PagePlan;
 
 class PageLayout {
 public:
-    PageLayout(FillRun& run, FillContext& context, const PagePlan& plan);
+    // With `strip`, the bands of a subreport page go one below the other into
+    // the strip, of its width and without end: no page breaks, no page or
+    // column headers and footers.
+    PageLayout(FillRun& run, FillContext& context, const PagePlan& plan, SubreportStrip* strip = nullptr);
 
     // Opens the first page (report title, page header).
     void begin();
@@ -101,6 +104,8 @@ private:
     // The title or page header at the top of the page, with its child band.
     double putFixedWithChild(const BandPlan& plan);
     void putFlow(BandOutput& band, QPointF origin);
+    // A subreport's strip may be cut here.
+    void noteStripCut();
     // Ends the fill with an error: the page holds more items than allowed.
     void stopOverfullPage(const Band& band);
     void startLabels(const BandPlan& plan);
@@ -112,6 +117,7 @@ private:
     FillRun& m_run;
     FillContext& m_context;
     const PagePlan& m_plan;
+    SubreportStrip* m_strip = nullptr;
     QRectF m_area;
     QSizeF m_pageSize;
     int m_columns = 1;

@@ -5,6 +5,7 @@
 #include "fill/data_walker.h"
 #include "fill/fill_run.h"
 #include "fill/property_snapshot.h"
+#include "fill/subreport_pages.h"
 #include "model/data_items.h"
 #include "model/dialog_page.h"
 #include "model/report.h"
@@ -109,6 +110,7 @@ public:
                 m_aggregates, sink, {}, {}, 0, false}
     {
         m_compiler.setFields(&m_fields);
+        m_compiler.setSubreports(&m_subreports);
         m_script.setDiagnostics(&m_diagnostics);
         m_script.setCancelFlag(options.cancel);
         m_script.state().started = started;
@@ -147,6 +149,7 @@ private:
     FillCompiler m_compiler;
     FillRun m_run;
     ReportPlan m_plan;
+    SubreportPages m_subreports{m_run, m_plan};
 };
 
 void Pass::exposeItems()
@@ -215,6 +218,8 @@ bool Pass::fill(std::vector<int> breakBefore, int delivered, bool last)
     for (const PagePlan& page : m_plan.pages()) {
         if (m_run.shouldStop())
             break;
+        if (page.page->subreport)
+            continue; // printed by its subreport objects
         if (m_run.pagesDone > 0)
             ++m_script.state().page;
         DataWalker walker(m_run, context, page);

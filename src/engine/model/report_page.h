@@ -33,6 +33,10 @@ public:
     Q_PROPERTY(int columns MEMBER columns NOTIFY changed)
     Q_PROPERTY(double columnWidth MEMBER columnWidth NOTIFY changed) // 0: split evenly
     Q_PROPERTY(double columnGap MEMBER columnGap NOTIFY changed)
+    // A subreport's page: printed only inside the subreport objects that
+    // name it, in their width; never on its own, and its paper, margins,
+    // columns, page and column headers and footers are not used.
+    Q_PROPERTY(bool subreport MEMBER subreport NOTIFY changed)
 
     explicit ReportPage(QObject* parent = nullptr);
 
@@ -47,6 +51,7 @@ public:
     int columns = 1;
     double columnWidth = 0.0;
     double columnGap = 0.0;
+    bool subreport = false;
 
     // Printed size in mm with the orientation applied.
     QSizeF pageSize() const;

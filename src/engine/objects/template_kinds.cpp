@@ -13,6 +13,7 @@
 #include "objects/line_object.h"
 #include "objects/picture_object.h"
 #include "objects/shape_object.h"
+#include "objects/subreport_object.h"
 #include "objects/text_object.h"
 
 using namespace Qt::StringLiterals;
@@ -45,6 +46,7 @@ KindRegistry& templateKinds()
         itemKind<CheckBoxObject>(u"Zaškrtávací pole"_s, u"checkbox"_s),
         itemKind<GradientObject>(u"Přechod barev"_s, u"color-gradient"_s),
         itemKind<CrossTabObject>(u"Křížová tabulka"_s, u"sestava-crosstab"_s),
+        itemKind<SubreportObject>(u"Podsestava"_s, u"sestava-subreport"_s),
         itemKind<DialogPage>(u"Dialogová stránka"_s, u"sestava-dialog"_s),
         itemKind<DialogLabel>(u"Popisek"_s, u"insert-text"_s),
         itemKind<DialogEdit>(u"Textové pole"_s, u"sestava-edit"_s),

@@ -2,8 +2,10 @@
 
 #include "fill/report_filler.h"
 #include "io/report_loader.h"
+#include "io/report_writer.h"
 #include "model/report.h"
 #include "page/page_dump.h"
+#include "page/prepared_report_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,6 +128,51 @@ FilledCase fillCase(const QString& caseFolder, const std::map<QString, QVariant>
     result.prepared = std::make_unique<page::PreparedReport>();
     result.filled = fillReport(report, options, *result.prepared, result.diagnostics);
     return result;
+}
+
+FilledCase fillText(const QByteArray& text, const QString& folder)
+{
+    FilledCase result;
+    Report report;
+    result.loaded = io::loadReportFromData(report, text, QStringLiteral("template.sestava"), result.diagnostics);
+    if (!result.loaded)
+        return result;
+    FillOptions options;
+    options.templateFolder = folder;
+    result.checked = compileReport(report, options, result.checkDiagnostics);
+    result.prepared = std::make_unique<page::PreparedReport>();
+    result.filled = fillReport(report, options, *result.prepared, result.diagnostics);
+    return result;
+}
+
+QByteArray savedForm(const QByteArray& text, QString* fault)
+{
+    fault->clear();
+    Report first;
+    Diagnostics diagnostics;
+    if (!io::loadReportFromData(first, text, QStringLiteral("template.sestava"), diagnostics)) {
+        *fault = diagnostics.toString();
+        return {};
+    }
+    const QByteArray saved = io::serializeReport(first);
+    Report second;
+    if (!io::loadReportFromData(second, saved, QStringLiteral("saved.sestava"), diagnostics))
+        *fault = diagnostics.toString();
+    else if (io::serializeReport(second) != saved)
+        *fault = QStringLiteral("saved again, the template differs:\n") + QString::fromUtf8(saved);
+    return saved;
+}
+
+QString preparedRoundTripFault(const page::PreparedReport& prepared, const QString& file)
+{
+    QString error;
+    if (!page::savePreparedReport(prepared, file, &error))
+        return error;
+    const auto loaded = page::loadPreparedReport(file, &error);
+    if (!loaded)
+        return error;
+    const QString dump = page::dumpPreparedReport(prepared);
+    return page::dumpPreparedReport(*loaded) == dump ? QString() : QStringLiteral("read back differently:\n") + dump;
 }
 
 QString compareGolden(const QString& expectedFile, const QString& actual)

@@ -16,6 +16,8 @@ namespace sestava::test {
 
 struct FilledCase {
     bool loaded = false;
+    bool checked = false; // as `sestava check` (fillText only)
+    Diagnostics checkDiagnostics;
     bool filled = false;
     Diagnostics diagnostics;
     std::unique_ptr<page::PreparedReport> prepared;
@@ -28,6 +30,16 @@ struct FilledCase {
 // template.sestava from there and fills it. Variables come from
 // variables.txt (NAME=VALUE lines) and then from `variables`.
 FilledCase fillCase(const QString& caseFolder, const std::map<QString, QVariant>& variables = {});
+
+// Checks and fills the template `text` with its data in `folder`.
+FilledCase fillText(const QByteArray& text, const QString& folder);
+
+// The template `text` as saved after loading; `fault` says where loading
+// that again and saving does not give the same bytes (else it is emptied).
+QByteArray savedForm(const QByteArray& text, QString* fault);
+// Empty when the prepared report, saved to `file` and loaded back, dumps
+// the same; else what failed.
+QString preparedRoundTripFault(const page::PreparedReport& prepared, const QString& file);
 
 // Runs SQL text (statements ending with ";" at a line end) into a new
 // SQLite file.

@@ -8,11 +8,8 @@
 #include "golden_case.h"
 
 #include "fill/report_filler.h"
-#include "io/report_loader.h"
-#include "io/report_writer.h"
 #include "model/report.h"
 #include "page/page_dump.h"
-#include "page/prepared_report_file.h"
 
 #include <QMap>
 #include <QSqlDatabase>
@@ -183,25 +180,7 @@ private:
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-    struct Filled {
-        bool ok = false;
-        Diagnostics diagnostics;
-        std::unique_ptr<page::PreparedReport> prepared;
-    };
-
-    Filled fill(const QByteArray& text)
-    {
-        Filled f;
-        Report report;
-        report.setFileName(path(QStringLiteral("template.sestava")));
-        if (!io::loadReportFromData(report, text, QStringLiteral("template.sestava"), f.diagnostics))
-            return f;
-        FillOptions options;
-        options.templateFolder = m_dir.path();
-        f.prepared = std::make_unique<page::PreparedReport>();
-        f.ok = fillReport(report, options, *f.prepared, f.diagnostics);
-        return f;
-    }
+    test::FilledCase fill(const QByteArray& text) { return test::fillText(text, m_dir.path()); }
 
     // SQL over the same file: each cell, each row's and column's total, the whole.
     Cells expected(const QString& aggregate, const QStringList& rowFields, const QStringList& columnFields)
@@ -321,8 +300,8 @@ private slots:
         const QStringList rows = rowFields.split(QStringLiteral("; "));
         const QStringList columns = columnFields.split(QStringLiteral("; "));
         s.width = double(rows.size()) * rowHeaderWidth + 14 * columnWidth; // every column in one block
-        const Filled f = fill(templateText(s));
-        QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
+        const test::FilledCase f = fill(templateText(s));
+        QVERIFY2(f.filled, qPrintable(f.diagnostics.toString()));
         QVERIFY2(f.diagnostics.isEmpty(), qPrintable(f.diagnostics.toString()));
         QCOMPARE(f.prepared->pages().count(), 1);
         Cells printed;
@@ -364,8 +343,8 @@ private slots:
         Setup s;
         s.width = 2 * rowHeaderWidth + 5 * columnWidth;
         s.pageHeight = 2 * margin + 2 * rowHeight + 5 * rowHeight;
-        const Filled f = fill(templateText(s));
-        QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
+        const test::FilledCase f = fill(templateText(s));
+        QVERIFY2(f.filled, qPrintable(f.diagnostics.toString()));
         QVERIFY2(f.diagnostics.isEmpty(), qPrintable(f.diagnostics.toString()));
         const int pages = f.prepared->pages().count();
         QCOMPARE(pages, 6); // 3 blocks × (8 towns + the total row) on 5 rows a page
@@ -402,24 +381,16 @@ private slots:
         Setup s;
         s.width = 2 * rowHeaderWidth + 5 * columnWidth;
         s.pageHeight = 60;
-        Report report;
-        Diagnostics diagnostics;
-        QVERIFY(io::loadReportFromData(report, templateText(s), QStringLiteral("t"), diagnostics));
-        const QByteArray saved = io::serializeReport(report);
-        Report again;
-        QVERIFY(io::loadReportFromData(again, saved, QStringLiteral("t"), diagnostics));
-        QCOMPARE(io::serializeReport(again), saved);
+        QString fault;
+        const QByteArray saved = test::savedForm(templateText(s), &fault);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY(saved.contains("<crosstab name=\"Tab\""));
 
-        const Filled f = fill(saved);
-        QVERIFY2(f.ok, qPrintable(f.diagnostics.toString()));
-        QString error;
-        QVERIFY2(page::savePreparedReport(*f.prepared, path(QStringLiteral("hotova.sestavahotova")), &error),
-                 qPrintable(error));
-        const auto loaded = page::loadPreparedReport(path(QStringLiteral("hotova.sestavahotova")), &error);
-        QVERIFY2(loaded, qPrintable(error));
-        QCOMPARE(page::dumpPreparedReport(*loaded), page::dumpPreparedReport(*f.prepared));
-        QVERIFY(page::dumpPreparedReport(*loaded).contains(QStringLiteral("\"Celkem\"")));
+        const test::FilledCase f = fill(saved);
+        QVERIFY2(f.filled, qPrintable(f.diagnostics.toString()));
+        QVERIFY(page::dumpPreparedReport(*f.prepared).contains(QStringLiteral("\"Celkem\"")));
+        fault = test::preparedRoundTripFault(*f.prepared, path(QStringLiteral("hotova.prep")));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void badSettingsAreNamed_data()
@@ -444,16 +415,9 @@ private slots:
         s.dataSet = dataSet;
         s.rowFields = rowFields;
         s.valueField = valueField;
-        Report report;
-        Diagnostics loading;
-        QVERIFY(io::loadReportFromData(report, templateText(s), QStringLiteral("t"), loading));
-        FillOptions options;
-        options.templateFolder = m_dir.path();
-        Diagnostics check;
-        QVERIFY(!compileReport(report, options, check));
-        const Filled f = fill(templateText(s));
-        QVERIFY(!f.ok);
-        for (const Diagnostics* d : {static_cast<const Diagnostics*>(&check), &f.diagnostics}) {
+        const test::FilledCase f = fill(templateText(s));
+        QVERIFY(f.loaded && !f.checked && !f.filled);
+        for (const Diagnostics* d : {&f.checkDiagnostics, &f.diagnostics}) {
             const auto found = std::find_if(d->items().begin(), d->items().end(), [&](const Diagnostic& item) {
                 return item.object == QStringLiteral("Tab") && item.message.contains(fragment)
                     && item.message.startsWith(QStringLiteral("Křížová tabulka „Tab“"));
