@@ -4,6 +4,7 @@
 #include "io/validator.h"
 #include "model/band.h"
 #include "model/data_items.h"
+#include "model/dialog_controls.h"
 #include "model/report_page.h"
 #include "sample_kind.h"
 #include "sample_reports.h"
@@ -33,6 +34,17 @@ class StampObject : public test::SampleObject {
 public:
     using SampleObject::SampleObject;
 };
+
+// A control of kind T on a new dialog page of the report.
+template <class T>
+T* addControl(Report& report, const char* name)
+{
+    auto* page = new DialogPage(&report);
+    page->setName(QStringLiteral("Dotaz"));
+    auto* control = new T(page);
+    control->setName(QString::fromUtf8(name));
+    return control;
+}
 
 using Fault = std::function<void(Report&)>;
 
@@ -77,6 +89,23 @@ const std::map<QString, Fault>& faults()
          [](Report& r) { find<ReportObject>(r, "Vzorek")->top = std::numeric_limits<double>::quiet_NaN(); }},
         {QStringLiteral("band height infinite"),
          [](Report& r) { find<Band>(r, "Paticka")->height = std::numeric_limits<double>::infinity(); }},
+        {QStringLiteral("dialog list from unknown data set"),
+         [](Report& r) {
+             auto* list = addControl<DialogComboBox>(r, "Volba");
+             list->dataSet = QStringLiteral("Zadna");
+             list->keyField = QStringLiteral("id");
+         }},
+        {QStringLiteral("dialog list without key field"),
+         [](Report& r) { addControl<DialogListBox>(r, "Volba")->dataSet = QStringLiteral("Faktury"); }},
+        {QStringLiteral("dialog control sets unknown variable"),
+         [](Report& r) { addControl<DialogEdit>(r, "Pole")->variable = QStringLiteral("nikde"); }},
+        {QStringLiteral("dialog number range reversed"),
+         [](Report& r) {
+             auto* number = addControl<DialogNumberEdit>(r, "Pocet");
+             number->minimum = 5;
+             number->maximum = 1;
+         }},
+        {QStringLiteral("dialog control named like an object"), [](Report& r) { addControl<DialogEdit>(r, "Vzorek"); }},
         {QStringLiteral("no pages"),
          [](Report& r) {
              for (ReportPage* page : r.pages())
@@ -127,6 +156,11 @@ void TestTemplateValidator::faults_data()
     row("relation to unknown data set", E, "FakturaPolozky", "neznámou datovou sadu „Nic“");
     row("relation fields do not pair", E, "FakturaPolozky", "(1 a 2)");
     row("group without condition", E, "Mesto", "nemá podmínku");
+    row("dialog list from unknown data set", E, "Volba", "z neznámé datové sady „Zadna“");
+    row("dialog list without key field", E, "Volba", "nemá zadané pole s klíčem");
+    row("dialog control sets unknown variable", E, "Pole", "neznámou proměnnou sestavy „nikde“");
+    row("dialog number range reversed", E, "Pocet", "nejmenší hodnotu větší než největší");
+    row("dialog control named like an object", E, "Vzorek", "je použit dvakrát");
     row("group without data", E, "Mesto", "neobsahuje datový pás");
     row("negative band height", E, "Paticka", "nesmí být záporná");
     row("data band without data prints once", W, "Rozpis", "nemá datovou sadu ani počet řádků, vytiskne se jednou");

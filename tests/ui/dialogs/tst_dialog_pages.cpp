@@ -34,6 +34,7 @@ namespace {
 
 const char* peopleTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
 <sestava version="1" name="Lide">
+  <script>function vyplnit() { Mesto.text = "Praha"; Od.number = 0; }</script>
   <data>
     <connection name="Db" database="lide.sqlite"/>
     <query name="Lide" connection="Db">
@@ -53,6 +54,7 @@ const char* peopleTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
     <comboBox name="Kde" left="30" top="21" width="50" dataSet="Mesta" keyField="mesto"/>
     <button name="Ok" left="30" top="30" width="20" height="7" caption="OK" role="Ok"/>
     <button name="Zpet" left="55" top="30" width="25" height="7" caption="Storno" role="Cancel"/>
+    <button name="Vyplnit" left="5" top="30" width="20" height="7" caption="Praha" onClick="vyplnit"/>
   </dialog>
   <page name="Strana">
     <band name="Hlava" type="ReportTitle" height="8">
@@ -102,11 +104,18 @@ private slots:
     void cancelOpensNoPreview_data();
     void cancelOpensNoPreview();
     void tabFollowsTheTemplate();
+    void clickRunsTheHandler();
     void requiredValueKeepsThePageOpen();
     void rememberedValueComesBack();
     void withoutTheComponentNoDialogs();
 
 private:
+    // Remembered values go to a file of the test's, never to the user's settings.
+    void useTestSettings(TrepReport& report, bool silent = true) const
+    {
+        report.IniFile = m_dir.filePath(u"nastaveni.ini"_s);
+        report.setSilent(silent);
+    }
     // Shows the report; the dump of the preview's pages once prepared, or
     // nullopt when no preview opened.
     std::optional<QString> show(TrepReport& report);
@@ -174,8 +183,7 @@ void TestDialogPages::valuesFilterTheQuery()
 {
     QFETCH(bool, byButton);
     TrepReport report(nullptr);
-    report.IniFile = m_dir.filePath(u"nastaveni.ini"_s);
-    report.setSilent(true);
+    useTestSettings(report);
     QVERIFY(report.LoadFromFile(m_template));
     QStringList cities;
     onNextPage([&](dialogs::DialogPageWindow* page) {
@@ -221,7 +229,7 @@ void TestDialogPages::cancelOpensNoPreview()
 {
     QFETCH(bool, byButton);
     TrepReport report(nullptr);
-    report.IniFile = m_dir.filePath(u"nastaveni.ini"_s);
+    useTestSettings(report, false);
     QVERIFY(report.LoadFromFile(m_template));
     bool messageShown = false;
     onNextPage([&](dialogs::DialogPageWindow* page) {
@@ -247,7 +255,7 @@ void TestDialogPages::cancelOpensNoPreview()
 void TestDialogPages::tabFollowsTheTemplate()
 {
     TrepReport report(nullptr);
-    report.setSilent(true);
+    useTestSettings(report);
     QVERIFY(report.LoadFromFile(m_template));
     QStringList order;
     onNextPage([&](dialogs::DialogPageWindow* page) {
@@ -265,10 +273,30 @@ void TestDialogPages::tabFollowsTheTemplate()
     QCOMPARE(order, (QStringList{u"Mesto"_s, u"Od"_s, u"Kde"_s, u"Ok"_s, u"Zpet"_s}));
 }
 
+// The handler changes other controls; the page shows what it set.
+void TestDialogPages::clickRunsTheHandler()
+{
+    TrepReport report(nullptr);
+    useTestSettings(report);
+    QVERIFY(report.LoadFromFile(m_template));
+    QString shown;
+    onNextPage([&](dialogs::DialogPageWindow* page) {
+        typeInto(page->findChild<QLineEdit*>(u"Mesto"_s), u"Brno"_s);
+        QTest::mouseClick(page->findChild<QPushButton*>(u"Vyplnit"_s), Qt::LeftButton);
+        shown = page->findChild<QLineEdit*>(u"Mesto"_s)->text();
+        QTest::keyClick(page, Qt::Key_Return);
+        onNextPage([](dialogs::DialogPageWindow* asked) { asked->accept(); });
+    });
+    const std::optional<QString> dump = show(report);
+    QVERIFY2(dump, qPrintable(report.fillDiagnostics().toString()));
+    QCOMPARE(shown, u"Praha"_s);
+    QVERIFY2(dump->contains(u"\"Běta\""_s) && dump->contains(u"\"Dana\""_s), qPrintable(*dump));
+}
+
 void TestDialogPages::requiredValueKeepsThePageOpen()
 {
     TrepReport report(nullptr);
-    report.setSilent(true);
+    useTestSettings(report);
     QVERIFY(report.LoadFromFile(m_template));
     QString message;
     bool stayedOpen = false;
@@ -286,8 +314,7 @@ void TestDialogPages::requiredValueKeepsThePageOpen()
 void TestDialogPages::rememberedValueComesBack()
 {
     TrepReport report(nullptr);
-    report.IniFile = m_dir.filePath(u"nastaveni.ini"_s);
-    report.setSilent(true);
+    useTestSettings(report);
     QVERIFY(report.LoadFromFile(m_template));
     const auto confirm = [](dialogs::DialogPageWindow* asked) { asked->accept(); };
     onNextPage([&](dialogs::DialogPageWindow* page) {
@@ -312,7 +339,7 @@ void TestDialogPages::withoutTheComponentNoDialogs()
 {
     m_dialogs.reset();
     TrepReport report(nullptr);
-    report.setSilent(true);
+    useTestSettings(report);
     QVERIFY(report.LoadFromFile(m_template));
     QTimer::singleShot(500, [] {
         if (auto* page = qobject_cast<dialogs::DialogPageWindow*>(QApplication::activeModalWidget()))
