@@ -2,6 +2,7 @@
 
 #include "export/image/image_exporters.h"
 #include "export/pdf/pdf_exporter.h"
+#include "export/svg/svg_exporter.h"
 #include "export/tiff/tiff_exporter.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ std::vector<std::unique_ptr<const Exporter>> makeExporters()
     list.push_back(std::make_unique<JpegExporter>());
     list.push_back(std::make_unique<BmpExporter>());
     list.push_back(std::make_unique<GifExporter>());
+    list.push_back(std::make_unique<SvgExporter>());
     return list;
 }
 
