@@ -1,5 +1,6 @@
 #include "export/registry/export_registry.h"
 
+#include "export/html/html_exporter.h"
 #include "export/image/image_exporters.h"
 #include "export/pdf/pdf_exporter.h"
 #include "export/svg/svg_exporter.h"
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<const Exporter>> makeExporters()
 {
     std::vector<std::unique_ptr<const Exporter>> list;
     list.push_back(std::make_unique<PdfExporter>());
+    list.push_back(std::make_unique<HtmlExporter>());
     list.push_back(std::make_unique<TiffExporter>());
     list.push_back(std::make_unique<JpegExporter>());
     list.push_back(std::make_unique<BmpExporter>());
