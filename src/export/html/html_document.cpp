@@ -1,5 +1,6 @@
 #include "export/html/html_document.h"
 
+#include "export/html/html_table.h"
 #include "export/html/html_text.h"
 #include "export/svg/svg_markup.h"
 
@@ -26,7 +27,7 @@ bool hasGraphics(const page::PreparedPage& page)
 
 DocumentWriter::DocumentWriter(const page::PreparedReport& report, PictureStore& pictures,
                                const DocumentSettings& settings)
-    : m_report(report), m_settings(settings),
+    : m_report(report), m_settings(settings), m_pictures(pictures),
       m_graphics(report, nullptr, pictures,
                  svg::PageWriterSettings{false, settings.background,
                                          [](int page) { return u'#' + anchor(page); }})
@@ -45,9 +46,9 @@ QString DocumentWriter::head() const
             ".p>svg{position:absolute;left:0;top:0}\n"
             "@media print{body{background:none}.p{margin:0;box-shadow:none;break-after:page}}\n"
             "@page{margin:0}\n"_s;
+    html += m_settings.table ? tableStyleSheet() : textStyleSheet(m_report);
     if (m_settings.centered)
-        html += u".p{margin-left:auto;margin-right:auto}\n"_s;
-    html += textStyleSheet(m_report);
+        html += u".p,table.g{margin-left:auto;margin-right:auto}\n"_s;
     html += u"</style>\n</head>\n"_s;
     // Our own script, never data: it only opens the print dialog.
     html += m_settings.print ? u"<body onload=\"window.print()\">\n"_s : u"<body>\n"_s;
@@ -88,9 +89,24 @@ bool DocumentWriter::writePage(QIODevice& out, const page::PreparedPage& page, i
 bool DocumentWriter::write(QIODevice& out, const ExportJob& job, QString* error)
 {
     out.write(head().toUtf8());
+    if (m_settings.table) {
+        TableWriter tables(m_report, m_pictures,
+                           TableSettings{m_settings.fixedWidth, m_settings.background, m_settings.emptyLines,
+                                         m_settings.items});
+        if (!tables.write(out, job, error))
+            return false;
+    } else if (!writePages(out, job, error)) {
+        return false;
+    }
+    out.write("</body>\n</html>\n");
+    return true;
+}
+
+bool DocumentWriter::writePages(QIODevice& out, const ExportJob& job, QString* error)
+{
     const int total = m_report.totalPages();
     for (int i = 0; i < total; ++i) {
-        const auto page = m_report.pages().page(i);
+        const auto page = m_settings.items.apply(m_report.pages().page(i));
         if (!page) {
             *error = u"Stranu %1 sestavy nelze načíst z mezipaměti stran."_s.arg(i + 1);
             return false;
@@ -102,7 +118,6 @@ bool DocumentWriter::write(QIODevice& out, const ExportJob& job, QString* error)
             return false;
         }
     }
-    out.write("</body>\n</html>\n");
     return true;
 }
 

@@ -5,6 +5,7 @@
 // stays flat however many pages the report has.
 
 #include "export/core/exporter.h"
+#include "export/core/item_filter.h"
 #include "export/svg/svg_page_writer.h"
 
 #include <QIODevice>
@@ -21,7 +22,10 @@ struct DocumentSettings {
     bool background = false; // fills of frames and shapes
     bool centered = false;
     bool print = false;     // the browser's print dialog opens on load
+    bool table = false;     // tables through the grid builder instead of placed boxes
+    bool emptyLines = true; // tables: rows with nothing in them stay
     QString title;
+    ItemFilter items; // DataOnly
 };
 
 class DocumentWriter {
@@ -34,10 +38,12 @@ public:
 
 private:
     QString head() const;
+    bool writePages(QIODevice& out, const ExportJob& job, QString* error);
     bool writePage(QIODevice& out, const page::PreparedPage& page, int index, QString* error);
 
     const page::PreparedReport& m_report;
     DocumentSettings m_settings;
+    PictureStore& m_pictures;
     svg::PageWriter m_graphics;
 };
 

@@ -11,11 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString missingPage(int index)
-{
-    return u"Stranu %1 sestavy nelze načíst z mezipaměti stran."_s.arg(index + 1);
-}
-
 bool written(QString* error, const ExportSink& sink)
 {
     if (sink.writeError().isEmpty())
@@ -42,6 +37,16 @@ DocumentWriter::DocumentWriter(const page::PreparedReport& report, PictureStore&
       m_pages(report, settings.styleElement ? &m_styles : nullptr, pictures,
               PageWriterSettings{true, true, settings.pageHref})
 {
+}
+
+std::shared_ptr<const page::PreparedPage> DocumentWriter::page(int index, QString* error) const
+{
+    auto page = m_report.pages().page(index);
+    if (!page) {
+        *error = u"Stranu %1 sestavy nelze načíst z mezipaměti stran."_s.arg(index + 1);
+        return nullptr;
+    }
+    return m_settings.items.apply(std::move(page));
 }
 
 void DocumentWriter::writeStart(QIODevice& out, QSizeF size)
@@ -89,11 +94,9 @@ bool DocumentWriter::writePage(QIODevice& out, const page::PreparedPage& page, i
 
 bool DocumentWriter::writeOnePage(int index, const QString& path, ExportSink& sink, QString* error)
 {
-    const auto page = m_report.pages().page(index);
-    if (!page) {
-        *error = missingPage(index);
+    const auto page = this->page(index, error);
+    if (!page)
         return false;
-    }
     QIODevice* out = sink.create(path, error);
     if (!out)
         return false;
@@ -112,7 +115,7 @@ bool DocumentWriter::writeAllPages(const QString& path, ExportSink& sink, const 
     for (int i = 0; i < total; ++i) {
         const auto page = m_report.pages().page(i);
         if (!page) {
-            *error = missingPage(i);
+            *error = u"Stranu %1 sestavy nelze načíst z mezipaměti stran."_s.arg(i + 1);
             return false;
         }
         size = QSizeF(std::max(size.width(), page->size.width()), size.height() + page->size.height());
@@ -123,11 +126,9 @@ bool DocumentWriter::writeAllPages(const QString& path, ExportSink& sink, const 
     writeStart(*out, size);
     double top = 0.0;
     for (int i = 0; i < total; ++i) {
-        const auto page = m_report.pages().page(i);
-        if (!page) {
-            *error = missingPage(i);
+        const auto page = this->page(i, error);
+        if (!page)
             return false;
-        }
         if (!writePage(*out, *page, i, top, error))
             return false;
         top += page->size.height();

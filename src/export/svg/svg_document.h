@@ -3,6 +3,7 @@
 // written page by page: only one page is in memory at a time.
 
 #include "export/core/exporter.h"
+#include "export/core/item_filter.h"
 #include "export/svg/style_table.h"
 #include "export/svg/svg_page_writer.h"
 
@@ -20,6 +21,7 @@ struct DocumentSettings {
     bool styleElement = true;  // styles in <style> elements, else attributes
     QString title;
     std::function<QString(int page)> pageHref;
+    ItemFilter items; // DataOnly
 };
 
 // "#strana3" for the 0-based page 2: the id of a page's group in a document
@@ -38,6 +40,8 @@ public:
     bool writeAllPages(const QString& path, ExportSink& sink, const ExportJob& job, QString* error);
 
 private:
+    // The page as exported (the filter applied); nullptr with a Czech message.
+    std::shared_ptr<const page::PreparedPage> page(int index, QString* error) const;
     void writeStart(QIODevice& out, QSizeF size);
     // The page's group, moved down by `top` mm; false with a Czech message.
     bool writePage(QIODevice& out, const page::PreparedPage& page, int index, double top, QString* error);

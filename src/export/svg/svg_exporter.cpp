@@ -50,6 +50,7 @@ bool SvgExporter::write(const ExportJob& job, const QString& mainPath, ExportSin
     settings.formatted = o.value(u"Formatted"_s).toBool();
     settings.styleElement = o.value(u"EmbeddedCSS"_s, true).toBool();
     settings.title = job.report.info().title;
+    settings.items = ItemFilter::of(job);
     PictureSettings pictures;
     pictures.format = o.value(u"PictureFormat"_s).toString().compare(u"JPEG"_s, Qt::CaseInsensitive) == 0
                           ? PictureFormat::Jpeg

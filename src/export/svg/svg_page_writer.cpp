@@ -59,23 +59,28 @@ void PageWriter::applyStyle(QXmlStreamWriter& xml, const Style& style)
 bool PageWriter::writeItems(QXmlStreamWriter& xml, const PreparedPage& page, QString* error)
 {
     for (const Item& item : page.items) {
-        bool ok = true;
-        std::visit(
-            [&](const auto& it) {
-                using T = std::decay_t<decltype(it)>;
-                if constexpr (std::is_same_v<T, ImageItem>)
-                    ok = write(xml, it, error);
-                else if constexpr (std::is_same_v<T, TextItem>) {
-                    if (m_settings.text)
-                        write(xml, it);
-                } else
-                    write(xml, it);
-            },
-            item);
-        if (!ok)
+        if (!writeItem(xml, item, error))
             return false;
     }
     return true;
+}
+
+bool PageWriter::writeItem(QXmlStreamWriter& xml, const Item& item, QString* error)
+{
+    bool ok = true;
+    std::visit(
+        [&](const auto& it) {
+            using T = std::decay_t<decltype(it)>;
+            if constexpr (std::is_same_v<T, ImageItem>)
+                ok = write(xml, it, error);
+            else if constexpr (std::is_same_v<T, TextItem>) {
+                if (m_settings.text)
+                    write(xml, it);
+            } else
+                write(xml, it);
+        },
+        item);
+    return ok;
 }
 
 void PageWriter::fillPath(QXmlStreamWriter& xml, const QPainterPath& path, QRgb fill)

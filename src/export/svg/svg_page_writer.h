@@ -38,6 +38,8 @@ public:
     // The page's items in paint order. False with a Czech message when a
     // picture cannot be written.
     bool writeItems(QXmlStreamWriter& xml, const page::PreparedPage& page, QString* error);
+    // One item, as writeItems writes it.
+    bool writeItem(QXmlStreamWriter& xml, const page::Item& item, QString* error);
 
 private:
     void write(QXmlStreamWriter& xml, const page::FrameItem& item);

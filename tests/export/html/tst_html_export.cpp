@@ -65,6 +65,8 @@ private slots:
     void options();
     void oneCopyOfARepeatedPicture();
     void cancelLeavesNothing();
+    void dataOnly();
+    void tableLayout();
     void looksLikeThePainter();
     void commandLine();
 };
@@ -163,6 +165,49 @@ void TstHtmlExport::cancelLeavesNothing()
         exportReport(u"html"_s, report, dir.filePath(u"z.html"_s), {}, [](int page, int) { return page < 2; });
     QCOMPARE(error, u"zrušeno"_s);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TstHtmlExport::dataOnly()
+{
+    page::PreparedReport report;
+    fillBands(report);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"data.html"_s);
+    QCOMPARE(exportReport(u"html"_s, report, path, {}, {}, true), QString());
+    const ParsedHtml html = parseHtml(path);
+    QVERIFY(containsLine(html.texts, u"Řádek první"_s));
+    QVERIFY(containsLine(html.texts, u"Řádek druhý"_s));
+    QVERIFY(!containsLine(html.texts, u"Hlavička strany"_s));
+}
+
+void TstHtmlExport::tableLayout()
+{
+    page::PreparedReport report;
+    fillSample(report, 2);
+    QTemporaryDir dir;
+    int rows[2] = {0, 0};
+    for (const bool emptyLines : {true, false}) {
+        const QString path = dir.filePath(u"tabulka%1.html"_s.arg(emptyLines));
+        QCOMPARE(exportReport(u"html"_s, report, path,
+                              {{u"Layout"_s, u"Table"_s}, {u"EmptyLines"_s, emptyLines}, {u"Background"_s, true}}),
+                 QString());
+        const ParsedHtml html = parseHtml(path);
+        QVERIFY2(html.error.isEmpty(), qPrintable(html.error));
+        for (const QString& line : sampleTexts())
+            QVERIFY2(containsLine(html.texts, line), qPrintable(line));
+        QVERIFY(html.tags.contains(u"table"_s));
+        QVERIFY(html.tags.contains(u"td"_s));
+        QVERIFY(!html.tags.contains(u"script"_s));
+        // The picture of every page is one file, drawn where it starts.
+        QCOMPARE(html.links.filter(u"obrazek1.png"_s).size(), 4);
+        const QString text = QString::fromUtf8(readAll(path));
+        QVERIFY(text.contains(u"colspan="_s));
+        QVERIFY(text.contains(u"background:#dce6ff"_s));
+        rows[emptyLines] = int(text.count(u"<tr "_s));
+    }
+    QCOMPARE(QDir(dir.filePath(u"tabulka1_obrazky"_s)).entryList(QDir::Files), QStringList{u"obrazek1.png"_s});
+    // Without empty lines the gaps between objects go.
+    QVERIFY2(rows[0] < rows[1], qPrintable(u"%1 %2"_s.arg(rows[0]).arg(rows[1])));
 }
 
 void TstHtmlExport::looksLikeThePainter()

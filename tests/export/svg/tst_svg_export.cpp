@@ -85,6 +85,7 @@ private slots:
     void picturesBesideTheFile_data();
     void picturesBesideTheFile();
     void cancelLeavesNothing();
+    void dataOnly();
     void looksLikeThePainter();
     void commandLine();
 };
@@ -220,6 +221,19 @@ void TstSvgExport::cancelLeavesNothing()
                                        [](int page, int) { return page < 2; });
     QCOMPARE(error, u"zrušeno"_s);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TstSvgExport::dataOnly()
+{
+    page::PreparedReport report;
+    fillBands(report);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"data.svg"_s);
+    QCOMPARE(exportReport(u"svg"_s, report, path, {{u"MultiPage"_s, true}}, {}, true), QString());
+    const ParsedSvg svg = parseSvg(readAll(path));
+    QVERIFY(containsLine(svg.texts, u"Řádek první"_s));
+    QVERIFY(containsLine(svg.texts, u"Řádek druhý"_s));
+    QVERIFY(!containsLine(svg.texts, u"Hlavička strany"_s));
 }
 
 void TstSvgExport::looksLikeThePainter()

@@ -153,6 +153,25 @@ inline page::PreparedPage samplePage(page::PreparedReport& report, double shift 
     return page;
 }
 
+// A page of a page header and two data rows, for DataOnly.
+inline void fillBands(page::PreparedReport& report)
+{
+    page::PreparedPage page;
+    page.size = QSizeF(210, 297);
+    const std::pair<QString, page::BandRole> texts[] = {{QStringLiteral("Hlavička strany"), page::BandRole::PageHeader},
+                                                        {QStringLiteral("Řádek první"), page::BandRole::MasterData},
+                                                        {QStringLiteral("Řádek druhý"), page::BandRole::MasterData}};
+    double top = 10;
+    for (const auto& [text, role] : texts) {
+        page::TextItem item = textItem(report, QRectF(10, top, 100, 8), text);
+        item.role = role;
+        page.items.emplace_back(std::move(item));
+        top += 10;
+    }
+    report.pages().append(std::move(page));
+    report.pages().finish();
+}
+
 // A report of `pages` sample pages.
 inline void fillSample(page::PreparedReport& report, int pages = 1, double shift = 0.0)
 {
@@ -164,7 +183,8 @@ inline void fillSample(page::PreparedReport& report, int pages = 1, double shift
 
 // Exports through the registry as the program does; the error, empty on success.
 inline QString exportReport(const QString& format, const page::PreparedReport& report, const QString& path,
-                            const exporting::ExportOptions& given = {}, exporting::ExportProgress progress = {})
+                            const exporting::ExportOptions& given = {}, exporting::ExportProgress progress = {},
+                            bool dataOnly = false)
 {
     const exporting::Exporter* exporter = exporting::findExporter(format);
     if (!exporter)
@@ -174,7 +194,7 @@ inline QString exportReport(const QString& format, const page::PreparedReport& r
     if (!exporting::resolveOptions(exporter->options(), given, &options, &error))
         return error;
     exporting::ExportSink sink;
-    exporting::ExportJob job{report, options, false, std::move(progress)};
+    exporting::ExportJob job{report, options, dataOnly, std::move(progress)};
     if (!exporter->write(job, path, sink, &error))
         return error.isEmpty() ? QStringLiteral("zrušeno") : error;
     if (!sink.commit(&error))
