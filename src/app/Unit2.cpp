@@ -6,6 +6,8 @@
 #include "app/window_fonts.h"
 #include "rep/rep_data_components.h"
 #include "rep/rep_dialog_controls.h"
+#include "rep/rep_document_exports.h"
+#include "rep/rep_image_exports.h"
 #include "rep/rep_object_kinds.h"
 #include "rep/rep_pdf_export.h"
 #include "rep/rep_report.h"
@@ -163,12 +165,23 @@ void TForm1::createReportComponents()
     repDialogControls1 = new TrepDialogControls(this);
     repDialogControls1->setObjectName(u"repDialogControls1"_s);
 
+    createExportComponents();
+}
+
+// The export formats of the preview's export menu, in its order, each with
+// the settings that all exports share and its own.
+void TForm1::createExportComponents()
+{
+    const auto shared = [](TrepExportFilter *component, const QString &name) {
+        component->setObjectName(name);
+        component->UseFileCache = true;
+        component->ShowProgress = true;
+        component->OverwritePrompt = false;
+        component->DataOnly = false;
+    };
+
     repPDFExport1 = new TrepPDFExport(this);
-    repPDFExport1->setObjectName(u"repPDFExport1"_s);
-    repPDFExport1->UseFileCache = true;
-    repPDFExport1->ShowProgress = true;
-    repPDFExport1->OverwritePrompt = false;
-    repPDFExport1->DataOnly = false;
+    shared(repPDFExport1, u"repPDFExport1"_s);
     repPDFExport1->PrintOptimized = false;
     repPDFExport1->Outline = false;
     repPDFExport1->Background = false;
@@ -176,13 +189,73 @@ void TForm1::createReportComponents()
     repPDFExport1->Quality = 95;
     repPDFExport1->Author = u"Sestava"_s;
     repPDFExport1->Subject = u"Sestava PDF export"_s;
-    repPDFExport1->ProtectionFlags = {.print = true, .modify = true, .copy = true, .annotate = true};
+    repPDFExport1->ProtectionFlags = u"print,modify,copy,annotate"_s;
     repPDFExport1->HideToolbar = false;
     repPDFExport1->HideMenubar = false;
     repPDFExport1->HideWindowUI = false;
     repPDFExport1->FitWindow = false;
     repPDFExport1->CenterWindow = false;
     repPDFExport1->PrintScaling = false;
+
+    repHTMLExport1 = new TrepHTMLExport(this);
+    shared(repHTMLExport1, u"repHTMLExport1"_s);
+    repHTMLExport1->FixedWidth = true;
+    repHTMLExport1->Background = false;
+    repHTMLExport1->Centered = false;
+    repHTMLExport1->EmptyLines = true;
+    repHTMLExport1->Print = false;
+    repHTMLExport1->PictureType = u"PNG"_s;
+
+    repXLSExport1 = new TrepXLSExport(this);
+    shared(repXLSExport1, u"repXLSExport1"_s);
+    repXLSExport1->ExportEMF = true;
+    repXLSExport1->AsText = false;
+    repXLSExport1->Background = true;
+    repXLSExport1->FastExport = true;
+    repXLSExport1->PageBreaks = true;
+    repXLSExport1->EmptyLines = true;
+    repXLSExport1->SuppressPageHeadersFooters = false;
+
+    repTIFFExport1 = new TrepTIFFExport(this);
+    shared(repTIFFExport1, u"repTIFFExport1"_s);
+
+    repXMLExport1 = new TrepXMLExport(this);
+    shared(repXMLExport1, u"repXMLExport1"_s);
+    repXMLExport1->Background = true;
+    repXMLExport1->Creator = u"Sestava"_s;
+    repXMLExport1->EmptyLines = true;
+    repXMLExport1->SuppressPageHeadersFooters = false;
+    repXMLExport1->RowsCount = 0;
+    repXMLExport1->Split = u"None"_s;
+
+    repDOCXExport1 = new TrepDOCXExport(this);
+    shared(repDOCXExport1, u"repDOCXExport1"_s);
+    repDOCXExport1->OpenAfterExport = false;
+    repDOCXExport1->PictureType = u"PNG"_s;
+
+    repJPEGExport1 = new TrepJPEGExport(this);
+    shared(repJPEGExport1, u"repJPEGExport1"_s);
+    repBMPExport1 = new TrepBMPExport(this);
+    shared(repBMPExport1, u"repBMPExport1"_s);
+    repGIFExport1 = new TrepGIFExport(this);
+    shared(repGIFExport1, u"repGIFExport1"_s);
+
+    repSVGExport1 = new TrepSVGExport(this);
+    shared(repSVGExport1, u"repSVGExport1"_s);
+    repSVGExport1->OpenAfterExport = false;
+    repSVGExport1->MultiPage = false;
+    repSVGExport1->Formatted = false;
+    repSVGExport1->PictureFormat = u"PNG"_s;
+    repSVGExport1->UnifiedPictures = true;
+    repSVGExport1->EmbeddedPictures = true;
+    repSVGExport1->EmbeddedCSS = true;
+
+    repDotMatrixExport1 = new TrepDotMatrixExport(this);
+    shared(repDotMatrixExport1, u"repDotMatrixExport1"_s);
+    repDotMatrixExport1->EscModel = 0;
+    repDotMatrixExport1->GraphicFrames = false;
+    repDotMatrixExport1->SaveToFile = false;
+    repDotMatrixExport1->UseIniSettings = true;
 }
 
 void TForm1::addPrintAction(int tag, const QString &caption)

@@ -12,7 +12,17 @@ namespace sestava::rep {
 class TrepDBDataset;
 class TrepDialogControls;
 class TrepObjectKind;
+class TrepBMPExport;
+class TrepDOCXExport;
+class TrepDotMatrixExport;
+class TrepGIFExport;
+class TrepHTMLExport;
+class TrepJPEGExport;
 class TrepPDFExport;
+class TrepSVGExport;
+class TrepTIFFExport;
+class TrepXLSExport;
+class TrepXMLExport;
 class TrepReport;
 class TrepSQLComponents;
 class TrepUserDataSet;
@@ -38,6 +48,7 @@ private:
     void buildMenuBar();
     void createReportComponents();
     void createObjectKindComponents();
+    void createExportComponents();
     void addPrintAction(int tag, const QString &caption);
 
     void FormCreate();
@@ -54,6 +65,16 @@ private:
     sestava::rep::TrepSQLComponents *repSQLComponents1 = nullptr;
     sestava::rep::TrepDialogControls *repDialogControls1 = nullptr;
     sestava::rep::TrepPDFExport *repPDFExport1 = nullptr;
+    sestava::rep::TrepHTMLExport *repHTMLExport1 = nullptr;
+    sestava::rep::TrepXLSExport *repXLSExport1 = nullptr;
+    sestava::rep::TrepTIFFExport *repTIFFExport1 = nullptr;
+    sestava::rep::TrepXMLExport *repXMLExport1 = nullptr;
+    sestava::rep::TrepDOCXExport *repDOCXExport1 = nullptr;
+    sestava::rep::TrepJPEGExport *repJPEGExport1 = nullptr;
+    sestava::rep::TrepBMPExport *repBMPExport1 = nullptr;
+    sestava::rep::TrepGIFExport *repGIFExport1 = nullptr;
+    sestava::rep::TrepSVGExport *repSVGExport1 = nullptr;
+    sestava::rep::TrepDotMatrixExport *repDotMatrixExport1 = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
     sestava::rep::TrepDBDataset *repDBDataset1 = nullptr;
     sestava::rep::TrepObjectKind *repBarCodeObject1 = nullptr;

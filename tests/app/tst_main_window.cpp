@@ -3,6 +3,7 @@
 // report for an unreadable catalogue.
 #include "app/Unit2.h"
 #include "app/standard_error_report.h"
+#include "export/registry/export_registry.h"
 
 #include "modal_watcher.h"
 #include "test_folders.h"
@@ -250,12 +251,16 @@ void TestMainWindow::printRequest()
         QCOMPARE(shown.title, u"Náhled – Sestava "_s + expectedPath);
         QVERIFY2(shown.dump.contains(u"\"Sestava "_s + expectedPath + u'"'), qPrintable(shown.dump));
         QVERIFY(shown.dump.contains(u"\"Osoba 3 Šťastná\""_s));
-        // The window's settings: all twelve buttons at 100 %, and its PDF export in the menu.
+        // The window's settings: all twelve buttons at 100 %, and an export of
+        // each registered format in the menu, in the registry's order.
         QCOMPARE(shown.zoom, 1.0);
         QCOMPARE(shown.visibleButtons,
                  (QStringList{u"print"_s, u"open"_s, u"save"_s, u"export"_s, u"zoom"_s, u"find"_s, u"outline"_s,
                               u"pageSetup"_s, u"tools"_s, u"edit"_s, u"navigatorAction"_s, u"quickExport"_s}));
-        QCOMPARE(shown.exportFormats, QStringList{u"export_pdf"_s});
+        QStringList registered;
+        for (const sestava::exporting::Exporter *format : sestava::exporting::exporters())
+            registered << u"export_"_s + format->id();
+        QCOMPARE(shown.exportFormats, registered);
     } else {
         QCOMPARE(previews.shown().size(), 0);
         QCOMPARE(watcher.messages().size(), 1);

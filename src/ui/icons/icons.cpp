@@ -1,6 +1,10 @@
 #include "icons/icons.h"
 
 #include <QHash>
+#include <QIconEngine>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPainterPath>
 
 using namespace Qt::StringLiterals;
 
@@ -34,9 +38,70 @@ const QHash<QString, QString>& themeNames()
     return names;
 }
 
+// A page with a folded corner and the file's suffix on a band across it,
+// drawn at whatever size is asked.
+class FileTypeEngine : public QIconEngine {
+public:
+    explicit FileTypeEngine(QString label) : m_label(std::move(label)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const qreal s = std::min(rect.width(), rect.height()) / 24.0;
+        painter->translate(rect.center().x() - 12 * s, rect.center().y() - 12 * s);
+        painter->scale(s, s);
+        const QColor ink = mode == QIcon::Disabled ? QColor(0x9a, 0x9a, 0x9a) : QColor(0x2b, 0x4a, 0x6b);
+        const QColor band = mode == QIcon::Disabled ? QColor(0xb8, 0xb8, 0xb8) : QColor(0xe0, 0x89, 0x2a);
+        QPainterPath page;
+        page.moveTo(4.5, 2.5);
+        page.lineTo(14.5, 2.5);
+        page.lineTo(19.5, 7.5);
+        page.lineTo(19.5, 21.5);
+        page.lineTo(4.5, 21.5);
+        page.closeSubpath();
+        painter->setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::white);
+        painter->drawPath(page);
+        painter->drawPolyline(QPolygonF{{14.5, 2.5}, {14.5, 7.5}, {19.5, 7.5}});
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(band);
+        const QRectF strip(1.5, 11.0, 21.0, 8.0);
+        painter->drawRoundedRect(strip, 1.5, 1.5);
+        QFont font = painter->font();
+        font.setBold(true);
+        font.setPixelSize(m_label.size() > 3 ? 5 : 6);
+        painter->setFont(font);
+        painter->setPen(Qt::white);
+        painter->drawText(strip, Qt::AlignCenter, m_label);
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+    QIconEngine* clone() const override { return new FileTypeEngine(m_label); }
+
+private:
+    QString m_label;
+};
+
 } // namespace
 
 namespace sestava::icons {
+
+QIcon fileTypeIcon(const QString& suffix)
+{
+    const QIcon own(new FileTypeEngine(suffix.toUpper()));
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(u"soubor."_s + suffix, QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return own;
+    return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), own));
+}
 
 QIcon icon(const QString& name)
 {

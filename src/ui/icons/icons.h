@@ -13,5 +13,8 @@ namespace sestava::icons {
 QIcon icon(const QString& name);
 // Every icon of our own set.
 QStringList names();
+// The icon of a kind of file by its suffix ("pdf", "xlsx"): the desktop
+// theme's for its type, else a page of our own labelled with the suffix.
+QIcon fileTypeIcon(const QString& suffix);
 
 } // namespace sestava::icons

@@ -136,10 +136,10 @@ void PreviewWindow::Impl::exportAs(const QString& formatId)
         host.exportReport(&window, *report, formatId, fileBaseName);
 }
 
-void PreviewWindow::Impl::quickExport()
+void PreviewWindow::Impl::quickExport(const QString& formatId)
 {
     if (report && report->pages().count() > 0 && confirmUnfinished(u"exportovat"_s))
-        host.quickExport(&window, *report, fileBaseName);
+        host.quickExport(&window, *report, formatId, fileBaseName);
 }
 
 void PreviewWindow::Impl::pageSetup()

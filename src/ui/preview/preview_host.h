@@ -5,6 +5,7 @@
 
 #include "page/prepared_report.h"
 
+#include <QIcon>
 #include <QMarginsF>
 #include <QSettings>
 #include <QSizeF>
@@ -20,6 +21,7 @@ namespace sestava::preview {
 struct ExportFormat {
     QString id;      // "pdf", "html", ...
     QString caption; // "PDF soubor", shown in the export menu
+    QIcon icon;
 };
 
 // Paper of the report's pages as the page setup dialog edits it (mm).
@@ -38,13 +40,15 @@ public:
     // job in the printer's queue.
     virtual void print(QWidget* parent, page::PreparedReport& report, int currentPage, const QString& jobName) = 0;
 
+    // In the order of the export menu.
     virtual std::vector<ExportFormat> exportFormats() const = 0;
     // Asks for options and a file name as the format needs (proposing
     // fileBaseName plus the format's suffix), then writes.
     virtual void exportReport(QWidget* parent, page::PreparedReport& report, const QString& formatId,
                               const QString& fileBaseName) = 0;
-    // PDF with the last-used options, asking only for the file name.
-    virtual void quickExport(QWidget* parent, page::PreparedReport& report, const QString& fileBaseName) = 0;
+    // The format with its last-used options, asking only for the file name.
+    virtual void quickExport(QWidget* parent, page::PreparedReport& report, const QString& formatId,
+                             const QString& fileBaseName) = 0;
 
     // The page settings of the template's first page, for the page setup dialog.
     virtual PageSettings pageSettings() const = 0;

@@ -171,11 +171,12 @@ void PreviewWindow::Impl::buildToolBar()
             button->setPopupMode(mode);
     };
 
+    const std::vector<ExportFormat> formats = host.exportFormats();
     QAction* exportAction = add(ExportButton, u"export"_s, u"&Export"_s, {}, [] {});
     exportMenu = new QMenu(&window);
     exportMenu->setObjectName(u"exportMenu"_s);
-    for (const ExportFormat& format : host.exportFormats()) {
-        QAction* item = exportMenu->addAction(format.caption);
+    for (const ExportFormat& format : formats) {
+        QAction* item = exportMenu->addAction(format.icon, format.caption);
         item->setObjectName(u"export_"_s + format.id);
         const QString id = format.id;
         QObject::connect(item, &QAction::triggered, &window, [this, id] { exportAs(id); });
@@ -287,7 +288,24 @@ void PreviewWindow::Impl::buildToolBar()
     navAction->setObjectName(u"navigatorAction"_s);
     navAction->setVisible(navigator);
 
-    add(QuickExportButton, u"quickExport"_s, u"&Rychlý export"_s, {}, [this] { quickExport(); });
+    // Quick export: the button writes the first format with its last used
+    // settings, its menu any other one.
+    const QString firstFormat = formats.empty() ? QString() : formats.front().id;
+    QAction* quickAction = add(QuickExportButton, u"quickExport"_s, u"&Rychlý export"_s, {},
+                               [this, firstFormat] { quickExport(firstFormat); });
+    quickAction->setEnabled(!formats.empty());
+    if (formats.size() > 1) {
+        auto* quickMenu = new QMenu(&window);
+        quickMenu->setObjectName(u"quickExportMenu"_s);
+        for (const ExportFormat& format : formats) {
+            QAction* item = quickMenu->addAction(format.icon, format.caption);
+            item->setObjectName(u"quickExport_"_s + format.id);
+            const QString id = format.id;
+            QObject::connect(item, &QAction::triggered, &window, [this, id] { quickExport(id); });
+        }
+        quickAction->setMenu(quickMenu);
+        menuButton(quickAction, QToolButton::MenuButtonPopup);
+    }
     toolBarTextWidth = toolBar->sizeHint().width();
 }
 

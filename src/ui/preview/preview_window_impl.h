@@ -51,7 +51,8 @@ struct PreviewWindow::Impl {
     void openReport();
     void saveReport();
     void exportAs(const QString& formatId);
-    void quickExport();
+    // The button's format is the first one listed; its menu lists them all.
+    void quickExport(const QString& formatId);
     void pageSetup();
     // Cancels the running preparation and waits for its end, which then counts for nothing.
     void stopPreparation();

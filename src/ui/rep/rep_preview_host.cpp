@@ -38,7 +38,7 @@ std::vector<preview::ExportFormat> RepPreviewHost::exportFormats() const
 {
     std::vector<preview::ExportFormat> formats;
     for (TrepExportFilter* filter : TrepExportFilter::registered())
-        formats.push_back({filter->formatId(), filter->caption()});
+        formats.push_back({filter->formatId(), filter->caption(), filter->icon()});
     return formats;
 }
 
@@ -54,11 +54,12 @@ void RepPreviewHost::exportReport(QWidget* parent, page::PreparedReport& prepare
     exportWith(parent, prepared, *filter, fileBaseName);
 }
 
-void RepPreviewHost::quickExport(QWidget* parent, page::PreparedReport& prepared, const QString& fileBaseName)
+void RepPreviewHost::quickExport(QWidget* parent, page::PreparedReport& prepared, const QString& formatId,
+                                 const QString& fileBaseName)
 {
-    TrepExportFilter* filter = TrepExportFilter::registered(u"pdf"_s);
+    TrepExportFilter* filter = TrepExportFilter::registered(formatId);
     if (!filter) {
-        QMessageBox::warning(parent, u"Rychlý export"_s, u"Export do PDF není v tomto programu k dispozici."_s);
+        QMessageBox::warning(parent, u"Rychlý export"_s, u"Formát exportu %1 není v tomto programu k dispozici."_s.arg(formatId));
         return;
     }
     auto settings = m_report.settings();
@@ -73,18 +74,22 @@ void RepPreviewHost::exportWith(QWidget* parent, page::PreparedReport& prepared,
     const QString folder = settings->value(lastFolderKey, QDir::homePath()).toString();
     const QString baseName = fileBaseName.isEmpty() ? u"sestava"_s : fileBaseName;
     const QString suggested = QDir(folder).filePath(baseName + u'.' + filter.fileSuffix());
-    const QFileDialog::Options options = filter.OverwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    // The component asks about replacing files itself: a format may write
+    // one file per page, which the dialog does not know of.
     QString path = QFileDialog::getSaveFileName(parent, u"Export – %1"_s.arg(filter.caption()), suggested,
-                                                filter.fileFilter(), nullptr, options);
+                                                filter.fileFilter(), nullptr, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += u'.' + filter.fileSuffix();
     settings->setValue(lastFolderKey, QFileInfo(path).absolutePath());
+    if (!filter.confirmOverwrite(parent, path, prepared.pages().count()))
+        return;
 
     QString error;
     filter.readFiles = run::filesReportReads(m_report.report(), m_report.report().fileName());
-    if (!filter.exportToFile(prepared, path, &error, parent))
+    // A cancelled export says nothing: the user knows.
+    if (!filter.exportToFile(prepared, path, &error, parent) && !error.isEmpty())
         QMessageBox::critical(parent, u"Export se nezdařil"_s, error);
 }
 

@@ -16,13 +16,15 @@ public:
     std::vector<preview::ExportFormat> exportFormats() const override;
     void exportReport(QWidget* parent, page::PreparedReport& prepared, const QString& formatId,
                       const QString& fileBaseName) override;
-    void quickExport(QWidget* parent, page::PreparedReport& prepared, const QString& fileBaseName) override;
+    void quickExport(QWidget* parent, page::PreparedReport& prepared, const QString& formatId,
+                     const QString& fileBaseName) override;
     preview::PageSettings pageSettings() const override;
     void setPageSettings(const preview::PageSettings& settings) override;
     std::unique_ptr<QSettings> settings() const override;
 
 private:
-    // Asks for the file name (starting in the last export folder) and writes.
+    // Asks for the file name (starting in the last export folder), whether
+    // to replace what is there when the component says so, and writes.
     void exportWith(QWidget* parent, page::PreparedReport& prepared, class TrepExportFilter& filter,
                     const QString& fileBaseName);
 

@@ -62,16 +62,18 @@ public:
     }
     std::vector<ExportFormat> exportFormats() const override
     {
-        return {{QStringLiteral("pdf"), QStringLiteral("PDF soubor")}, {QStringLiteral("html"), QStringLiteral("HTML")}};
+        return {{QStringLiteral("pdf"), QStringLiteral("PDF soubor"), QIcon()},
+                {QStringLiteral("html"), QStringLiteral("HTML"), QIcon()}};
     }
     void exportReport(QWidget*, page::PreparedReport&, const QString& id, const QString& baseName) override
     {
         exported.append(id);
         exportNames.append(baseName);
     }
-    void quickExport(QWidget*, page::PreparedReport&, const QString& baseName) override
+    void quickExport(QWidget*, page::PreparedReport&, const QString& id, const QString& baseName) override
     {
         ++quickExports;
+        quickFormats.append(id);
         exportNames.append(baseName);
     }
     PageSettings pageSettings() const override { return pages; }
@@ -95,6 +97,7 @@ public:
     QStringList exportNames;
     std::function<void()> onPageSettings; // runs as the template's settings change
     int quickExports = 0;
+    QStringList quickFormats;
     int pageSetups = 0;
     PageSettings pages;
 };
