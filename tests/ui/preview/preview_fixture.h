@@ -1,6 +1,7 @@
 #pragma once
 // Prepared reports made by hand and a host that records what the preview asks of it.
 
+#include "icons/icons.h"
 #include "page/prepared_report.h"
 #include "preview/page_view.h"
 #include "preview/preview_host.h"
@@ -62,8 +63,8 @@ public:
     }
     std::vector<ExportFormat> exportFormats() const override
     {
-        return {{QStringLiteral("pdf"), QStringLiteral("PDF soubor"), QIcon()},
-                {QStringLiteral("html"), QStringLiteral("HTML"), QIcon()}};
+        return {{QStringLiteral("pdf"), QStringLiteral("PDF soubor"), icons::fileTypeIcon(QStringLiteral("pdf"))},
+                {QStringLiteral("html"), QStringLiteral("HTML"), icons::fileTypeIcon(QStringLiteral("html"))}};
     }
     void exportReport(QWidget*, page::PreparedReport&, const QString& id, const QString& baseName) override
     {

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -49,6 +50,7 @@ class TestPreviewToolbar : public QObject {
 private slots:
     void everyButtonHasAnIconWithoutATheme();
     void ownIconsAllDraw();
+    void exportMenusListTheFormatsWithIcons();
     void navigatorIsOnePiece();
     void zoomIsShownAndTyped_data();
     void zoomIsShownAndTyped();
@@ -83,6 +85,32 @@ void TestPreviewToolbar::ownIconsAllDraw()
     QVERIFY(names.contains(QStringLiteral("outline")));
     for (const QString& name : names)
         QVERIFY2(drawsSomething(icons::icon(name)), qPrintable(name));
+}
+
+// The export menu and quick export's menu list the host's formats in its
+// order, each with an icon that draws without a theme; quick export's
+// button writes the first one.
+void TestPreviewToolbar::exportMenusListTheFormatsWithIcons()
+{
+    QIcon::setThemeName(QStringLiteral("zadne-tema"));
+    OpenPreview p(numberedReport(2));
+    for (const char* menuName : {"exportMenu", "quickExportMenu"}) {
+        auto* menu = p.child<QMenu>(menuName);
+        QVERIFY2(menu, menuName);
+        QStringList ids;
+        for (QAction* item : menu->actions()) {
+            ids << item->objectName();
+            QVERIFY2(drawsSomething(item->icon()), qPrintable(item->objectName()));
+            QVERIFY(!item->text().isEmpty());
+        }
+        const QString prefix = QString::fromLatin1(menuName).remove(QStringLiteral("Menu")) + u'_';
+        QCOMPARE(ids, (QStringList{prefix + QStringLiteral("pdf"), prefix + QStringLiteral("html")}));
+    }
+    p.action("quickExport_html")->trigger();
+    p.action("quickExport")->trigger();
+    QCOMPARE(p.host.quickFormats, (QStringList{QStringLiteral("html"), QStringLiteral("pdf")}));
+    for (const char* suffix : {"xlsx", "txt", "neznamy"})
+        QVERIFY2(drawsSomething(icons::fileTypeIcon(QString::fromLatin1(suffix))), suffix);
 }
 
 void TestPreviewToolbar::navigatorIsOnePiece()
