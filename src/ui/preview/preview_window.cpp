@@ -171,16 +171,20 @@ void PreviewWindow::Impl::buildToolBar()
             button->setPopupMode(mode);
     };
 
+    // The formats in the host's order: the export menu and quick export's.
     const std::vector<ExportFormat> formats = host.exportFormats();
+    const auto formatMenu = [this, &formats](const QString& name, auto run) {
+        auto* menu = new QMenu(&window);
+        menu->setObjectName(name + u"Menu"_s);
+        for (const ExportFormat& format : formats) {
+            QAction* item = menu->addAction(format.icon, format.caption);
+            item->setObjectName(name + u'_' + format.id);
+            QObject::connect(item, &QAction::triggered, &window, [run, id = format.id] { run(id); });
+        }
+        return menu;
+    };
     QAction* exportAction = add(ExportButton, u"export"_s, u"&Export"_s, {}, [] {});
-    exportMenu = new QMenu(&window);
-    exportMenu->setObjectName(u"exportMenu"_s);
-    for (const ExportFormat& format : formats) {
-        QAction* item = exportMenu->addAction(format.icon, format.caption);
-        item->setObjectName(u"export_"_s + format.id);
-        const QString id = format.id;
-        QObject::connect(item, &QAction::triggered, &window, [this, id] { exportAs(id); });
-    }
+    exportMenu = formatMenu(u"export"_s, [this](const QString& id) { exportAs(id); });
     exportAction->setMenu(exportMenu);
     menuButton(exportAction, QToolButton::InstantPopup);
 
@@ -295,15 +299,7 @@ void PreviewWindow::Impl::buildToolBar()
                                [this, firstFormat] { quickExport(firstFormat); });
     quickAction->setEnabled(!formats.empty());
     if (formats.size() > 1) {
-        auto* quickMenu = new QMenu(&window);
-        quickMenu->setObjectName(u"quickExportMenu"_s);
-        for (const ExportFormat& format : formats) {
-            QAction* item = quickMenu->addAction(format.icon, format.caption);
-            item->setObjectName(u"quickExport_"_s + format.id);
-            const QString id = format.id;
-            QObject::connect(item, &QAction::triggered, &window, [this, id] { quickExport(id); });
-        }
-        quickAction->setMenu(quickMenu);
+        quickAction->setMenu(formatMenu(u"quickExport"_s, [this](const QString& id) { quickExport(id); }));
         menuButton(quickAction, QToolButton::MenuButtonPopup);
     }
     toolBarTextWidth = toolBar->sizeHint().width();
