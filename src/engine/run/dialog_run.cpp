@@ -78,13 +78,16 @@ private:
     RowFields m_fields;
     script::ScriptEngine m_script;
     std::map<QString, QVariant> m_started; // the variables after start()
+    bool m_dataReady = false;
 };
 
 bool DialogSession::start()
 {
-    // Data sets are only read for the lists that show their rows; a host
-    // that allows no connections of the template's own says so in the fill.
-    if (m_options.allowConnections && !m_data.prepare(m_diagnostics))
+    // Data sets are only read for the lists that show their rows. A host
+    // that allows the template no connections of its own says so in the
+    // fill; the lists stay empty till then.
+    m_dataReady = m_options.allowConnections || m_report.data()->connections().empty();
+    if (m_dataReady && !m_data.prepare(m_diagnostics))
         return false;
     for (const Variable* variable : m_report.variables())
         m_script.setVariable(variable->name(), QVariant());
@@ -124,7 +127,7 @@ bool DialogSession::loadChoices(DialogChoiceControl& choice)
         choice.setChoices(DialogChoiceControl::parseItems(choice.items));
         return true;
     }
-    if (!m_options.allowConnections)
+    if (!m_dataReady)
         return true;
     const DataSetItem* item = m_report.data()->dataSet(choice.dataSet);
     data::DataSource* source = m_data.dataSet(choice.dataSet);
