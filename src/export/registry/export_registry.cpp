@@ -1,6 +1,8 @@
 #include "export/registry/export_registry.h"
 
 #include "export/html/html_exporter.h"
+#include "export/docx/docx_exporter.h"
+#include "export/dotmatrix/dotmatrix_exporter.h"
 #include "export/image/image_exporters.h"
 #include "export/pdf/pdf_exporter.h"
 #include "export/svg/svg_exporter.h"
@@ -19,10 +21,12 @@ std::vector<std::unique_ptr<const Exporter>> makeExporters()
     list.push_back(std::make_unique<PdfExporter>());
     list.push_back(std::make_unique<HtmlExporter>());
     list.push_back(std::make_unique<TiffExporter>());
+    list.push_back(std::make_unique<DocxExporter>());
     list.push_back(std::make_unique<JpegExporter>());
     list.push_back(std::make_unique<BmpExporter>());
     list.push_back(std::make_unique<GifExporter>());
     list.push_back(std::make_unique<SvgExporter>());
+    list.push_back(std::make_unique<DotMatrixExporter>());
     return list;
 }
 
