@@ -70,13 +70,13 @@ DocumentFacts readDocument(const QByteArray& xml)
             } else if (name == u"w:drawing") {
                 ++facts.drawings;
             } else if (name == u"a:blip") {
-                facts.embeds << reader.attributes().value(u"r:embed").toString();
+                facts.embeds << reader.attributes().value(u"r:embed"_s).toString();
             } else if (name == u"w:pgSz") {
-                facts.sections << QSize(reader.attributes().value(u"w:w").toInt(),
-                                        reader.attributes().value(u"w:h").toInt());
-                facts.orientations << reader.attributes().value(u"w:orient").toString();
+                facts.sections << QSize(reader.attributes().value(u"w:w"_s).toInt(),
+                                        reader.attributes().value(u"w:h"_s).toInt());
+                facts.orientations << reader.attributes().value(u"w:orient"_s).toString();
             } else if (name == u"w:vMerge") {
-                if (reader.attributes().value(u"w:val") == u"restart")
+                if (reader.attributes().value(u"w:val"_s) == u"restart")
                     ++facts.rowRestarts;
                 else
                     ++facts.rowContinues;
@@ -85,7 +85,7 @@ DocumentFacts readDocument(const QByteArray& xml)
             } else if (name == u"w:tcBorders") {
                 cellBordered = true;
             } else if (name == u"w:jc") {
-                paragraphAlign = reader.attributes().value(u"w:val").toString();
+                paragraphAlign = reader.attributes().value(u"w:val"_s).toString();
             } else if (name == u"w:b") {
                 paragraphBold = true;
             }
@@ -328,8 +328,8 @@ void TestDocx::writerReadsIt()
 
     const QString info = runTool(u"pdfinfo"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"3"_s, pdf}).out;
     QVERIFY2(info.contains(QRegularExpression(u"Pages: +3\\n"_s)), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(u"Page +1 size: 595\\.\\d* x 841\\.\\d*"_s)), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(u"Page +3 size: 595\\.\\d* x 419\\.\\d*"_s)), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(u"Page +1 size: +595\\.\\d* x 841\\.\\d*"_s)), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(u"Page +3 size: +595\\.\\d* x 419\\.\\d*"_s)), qPrintable(info));
     for (int page = 1; page <= 3; ++page) {
         const QString text = runTool(u"pdftotext"_s, {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page),
                                                        u"-layout"_s, pdf, u"-"_s})

@@ -234,6 +234,13 @@ bool CupsServer::addPdfQueue(const QString& name)
                       m_dir.filePath(QStringLiteral("pdf.ppd"))});
 }
 
+bool CupsServer::addRawQueue(const QString& name)
+{
+    // A raw job runs no filter on any queue; the printer description only
+    // makes the server write the job into the file device.
+    return addPdfQueue(name);
+}
+
 bool CupsServer::waitUntilIdle(int timeoutMs)
 {
     QElapsedTimer elapsed;

@@ -37,6 +37,9 @@ public:
     // to outputFile(name) (the last job overwrites the one before).
     bool addPdfQueue(const QString& name);
     QString outputFile(const QString& queue) const;
+    // Adds an enabled queue that takes raw jobs (bytes for the printer, no
+    // filter) and writes each to outputFile(name) as it came.
+    bool addRawQueue(const QString& name);
 
     // Waits until no job is pending or printing; false with errorText() on
     // time-out.
