@@ -26,7 +26,7 @@ private slots:
         QTest::newRow("two templates") << QStringList{u"check"_s, t, t} << u"Nadbytečný argument"_s;
         QTest::newRow("unknown option") << QStringList{u"dump"_s, t, u"--rychle"_s} << u"rychle"_s;
         QTest::newRow("option without value") << QStringList{u"export"_s, t, u"-o"_s} << u"-o"_s;
-        QTest::newRow("unknown format") << QStringList{u"export"_s, t, u"-f"_s, u"docx"_s} << u"Neznámý formát „docx“"_s;
+        QTest::newRow("unknown format") << QStringList{u"export"_s, t, u"-f"_s, u"odt"_s} << u"Neznámý formát „odt“"_s;
         QTest::newRow("parameter without =") << QStringList{u"export"_s, t, u"-p"_s, u"mesto"_s}
                                              << u"Parametr „mesto“ má mít tvar JMÉNO=HODNOTA"_s;
         QTest::newRow("parameter with empty name") << QStringList{u"dump"_s, t, u"-p"_s, u"=1"_s}

@@ -133,10 +133,19 @@ QByteArray EscpText::page(const CharPage& page, double heightMm)
             if (cell.ch != 0) {
                 setStyle(cell.flags);
                 out += encodeChar(cell.ch, m_settings.codePage);
+            } else if (cell.lines) {
+                setStyle(0);
+                out += frameChar(cell.lines);
             } else {
-                // Spaces and frame lines: no underline running under them.
-                setStyle(std::uint8_t(style & ~CharUnderline));
-                out += cell.lines ? frameChar(cell.lines) : ' ';
+                // A space keeps only what the next character shares (a
+                // styled word ends its style at its end, not at the next
+                // frame line), and is never underlined.
+                int next = c + 1;
+                while (next < end && page.at(r, next).ch == 0 && page.at(r, next).lines == 0)
+                    ++next;
+                const std::uint8_t ahead = next < end && page.at(r, next).ch != 0 ? page.at(r, next).flags : 0;
+                setStyle(std::uint8_t(style & ahead & ~CharUnderline));
+                out += ' ';
             }
         }
         setStyle(0);

@@ -5,9 +5,7 @@
 // command-line tool writing one.
 
 #include "cli_process.h"
-#include "export/core/export_sink.h"
-#include "export/registry/export_registry.h"
-#include "fixture/laid_out_text.h"
+#include "fixture/export_fixture.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -203,27 +201,6 @@ void fillReport(page::PreparedReport& report)
     report.pages().finish();
 }
 
-struct Written {
-    bool ok = false;
-    QString error;
-};
-
-Written exportDocx(const page::PreparedReport& report, const QString& path, const exporting::ExportProgress& progress = {})
-{
-    const exporting::Exporter* exporter = exporting::findExporter(u"docx"_s);
-    Written result;
-    if (!exporter) {
-        result.error = u"no docx exporter"_s;
-        return result;
-    }
-    exporting::ExportOptions options;
-    exporting::resolveOptions(exporter->options(), {}, &options, &result.error);
-    exporting::ExportJob job{report, options, false, progress};
-    exporting::ExportSink sink;
-    result.ok = exporter->write(job, path, sink, &result.error) && sink.commit(&result.error);
-    return result;
-}
-
 struct ToolRun {
     int exitCode = -1;
     QString out;
@@ -267,7 +244,7 @@ void TestDocx::initTestCase()
     report.info().title = u"Faktury"_s;
     fillReport(report);
     m_path = m_dir.filePath(u"faktury.docx"_s);
-    const Written written = exportDocx(report, m_path);
+    const exporttest::Written written = exporttest::exportReport(u"docx"_s, report, m_path);
     QVERIFY2(written.ok, qPrintable(written.error));
     m_entries = unzip(m_path);
     QVERIFY2(!m_entries.isEmpty(), "the file is not a zip archive");
@@ -349,7 +326,7 @@ void TestDocx::cancelLeavesNothing()
     fillReport(report);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"zruseno.docx"_s);
-    const Written written = exportDocx(report, path, [](int page, int) { return page < 2; });
+    const exporttest::Written written = exporttest::exportReport(u"docx"_s, report, path, {}, [](int page, int) { return page < 2; });
     QVERIFY(!written.ok);
     QVERIFY2(written.error.isEmpty(), qPrintable(written.error));
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());

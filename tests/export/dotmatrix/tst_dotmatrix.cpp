@@ -6,10 +6,8 @@
 
 #include "cli_process.h"
 #include "cups/cups_server.h"
-#include "export/core/export_sink.h"
 #include "export/dotmatrix/code_pages.h"
-#include "export/registry/export_registry.h"
-#include "fixture/laid_out_text.h"
+#include "fixture/export_fixture.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -62,26 +60,10 @@ void fillReport(page::PreparedReport& report)
     report.pages().finish();
 }
 
-struct Written {
-    bool ok = false;
-    QString error;
-};
-
-Written exportText(const page::PreparedReport& report, const QString& path, const exporting::ExportOptions& given)
+exporttest::Written exportText(const page::PreparedReport& report, const QString& path,
+                               const exporting::ExportOptions& given)
 {
-    const exporting::Exporter* exporter = exporting::findExporter(u"txt"_s);
-    Written result;
-    if (!exporter) {
-        result.error = u"no txt exporter"_s;
-        return result;
-    }
-    exporting::ExportOptions options;
-    if (!exporting::resolveOptions(exporter->options(), given, &options, &result.error))
-        return result;
-    exporting::ExportJob job{report, options, false, {}};
-    exporting::ExportSink sink;
-    result.ok = exporter->write(job, path, sink, &result.error) && sink.commit(&result.error);
-    return result;
+    return exporttest::exportReport(u"txt"_s, report, path, given);
 }
 
 QByteArray fileBytes(const QString& path)
@@ -142,10 +124,15 @@ void TestDotMatrix::expectedBytes()
     fillReport(report);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"out.prn"_s);
-    const Written written = exportText(report, path,
+    const exporttest::Written written = exportText(report, path,
                                        {{u"CodePage"_s, codePage}, {u"GraphicFrames"_s, true}, {u"SaveToFile"_s, true}});
     QVERIFY2(written.ok, qPrintable(written.error));
     const QByteArray bytes = fileBytes(path);
+    const QString expectedPath = QStringLiteral(SESTAVA_TEST_DATA) + u'/' + expectedFile;
+    if (qEnvironmentVariableIntValue("SESTAVA_UPDATE_GOLDEN") == 1) {
+        QFile out(expectedPath);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    }
 
     // What any Epson printer needs, whatever the layout: reset, the code
     // page, upper codes printable, 10 cpi, 1/6" lines, a 12-line form.
@@ -153,7 +140,7 @@ void TestDotMatrix::expectedBytes()
     QCOMPARE(bytes.count('\x0c') - 1, 2); // the page length byte is 12 too
     QVERIFY(bytes.endsWith("\x0c"));
     const exporting::CodePage page = codePage == u"CP852"_s ? exporting::CodePage::Cp852 : exporting::CodePage::Kamenicky;
-    QVERIFY(bytes.contains("\x1b" "EFaktura " + exporting::encodeText(u"č"_s, page) + " 7\x1b" "F"));
+    QVERIFY(bytes.contains("\x1b" "EFaktura " + exporting::encodeText(u"č"_s, page) + ". 7\x1b" "F"));
     QVERIFY(bytes.contains(exporting::encodeText(u"Příliš žluťoučký kůň"_s, page)));
     QVERIFY(bytes.contains("\x1b" "4" + exporting::encodeText(u"úpěl ďábelské"_s, page) + "\x1b" "5"));
     // The frame's corners in the page's line-drawing characters.
@@ -161,11 +148,6 @@ void TestDotMatrix::expectedBytes()
     QVERIFY(bytes.contains("\xc4\xbf\r\n"));
     QVERIFY(bytes.contains("\r\n\xc0\xc4"));
 
-    const QString expectedPath = QStringLiteral(SESTAVA_TEST_DATA) + u'/' + expectedFile;
-    if (qEnvironmentVariableIntValue("SESTAVA_UPDATE_GOLDEN") == 1) {
-        QFile out(expectedPath);
-        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
-    }
     const QByteArray expected = fileBytes(expectedPath);
     QVERIFY2(!expected.isEmpty(), qPrintable(expectedPath));
     QCOMPARE(bytes.toHex(' '), expected.toHex(' '));
@@ -177,11 +159,11 @@ void TestDotMatrix::plainTextHasNoControlCodes()
     fillReport(report);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"prosty.txt"_s);
-    const Written written = exportText(report, path, {{u"EscModel"_s, 1}, {u"SaveToFile"_s, true}});
+    const exporttest::Written written = exportText(report, path, {{u"EscModel"_s, 1}, {u"SaveToFile"_s, true}});
     QVERIFY2(written.ok, qPrintable(written.error));
     const QByteArray bytes = fileBytes(path);
     QVERIFY(!bytes.contains('\x1b'));
-    QVERIFY(bytes.startsWith("Faktura \x9f 7\r\n"));
+    QVERIFY(bytes.startsWith("Faktura \x9f. 7\r\n"));
     // Without graphic frames the frame is drawn with + - |.
     QVERIFY(bytes.contains("\r\n+----"));
     QVERIFY(bytes.contains("\r\n|"));
@@ -202,7 +184,7 @@ void TestDotMatrix::rawPrinterJob()
     fillReport(report);
     QTemporaryDir dir;
     const QString unused = dir.filePath(u"nevznikne.prn"_s);
-    const Written printed = exportText(report, unused, {{u"Printer"_s, u"jehlicka"_s}});
+    const exporttest::Written printed = exportText(report, unused, {{u"Printer"_s, u"jehlicka"_s}});
     QVERIFY2(printed.ok, qPrintable(printed.error));
     QVERIFY(!QFile::exists(unused));
     QVERIFY2(server.waitUntilIdle(10000), qPrintable(server.errorText()));
@@ -211,9 +193,10 @@ void TestDotMatrix::rawPrinterJob()
     const QString saved = dir.filePath(u"ulozeno.prn"_s);
     QVERIFY(exportText(report, saved, {{u"SaveToFile"_s, true}}).ok);
     // The printer got exactly the bytes, no driver between.
-    QCOMPARE(fileBytes(server.outputFile(u"jehlicka"_s)).toHex(' '), fileBytes(saved).toHex(' '));
+    const QByteArray received = fileBytes(server.spooledDocument(1));
+    QVERIFY2(received == fileBytes(saved), qPrintable(QString::fromLatin1(received.left(64).toHex(' ')) + u'\n' + server.logTail()));
 
-    const Written refused = exportText(report, unused, {{u"Printer"_s, u"neni-takova"_s}});
+    const exporttest::Written refused = exportText(report, unused, {{u"Printer"_s, u"neni-takova"_s}});
     QVERIFY(!refused.ok);
     QVERIFY2(refused.error.contains(u"„neni-takova“"_s), qPrintable(refused.error));
 }

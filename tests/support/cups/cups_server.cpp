@@ -143,6 +143,7 @@ bool CupsServer::writeConfiguration()
                                      "WebInterface No\n"
                                      "LogLevel warn\n"
                                      "DefaultAuthType None\n"
+                                     "PreserveJobFiles Yes\n"
                                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                      "<Policy default>\n"
                                      "  JobPrivateAccess default\n  JobPrivateValues none\n"
@@ -236,9 +237,14 @@ bool CupsServer::addPdfQueue(const QString& name)
 
 bool CupsServer::addRawQueue(const QString& name)
 {
-    // A raw job runs no filter on any queue; the printer description only
-    // makes the server write the job into the file device.
-    return addPdfQueue(name);
+    // No printer description: the server passes jobs on untouched.
+    return runClient(QStringLiteral("lpadmin"),
+                     {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")});
+}
+
+QString CupsServer::spooledDocument(int job) const
+{
+    return m_dir.filePath(QStringLiteral("spool/d%1-001").arg(job, 5, 10, QLatin1Char('0')));
 }
 
 bool CupsServer::waitUntilIdle(int timeoutMs)

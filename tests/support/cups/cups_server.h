@@ -37,9 +37,12 @@ public:
     // to outputFile(name) (the last job overwrites the one before).
     bool addPdfQueue(const QString& name);
     QString outputFile(const QString& queue) const;
-    // Adds an enabled queue that takes raw jobs (bytes for the printer, no
-    // filter) and writes each to outputFile(name) as it came.
+    // Adds an enabled raw queue (no printer description, no filter) whose
+    // jobs go nowhere; spooledDocument() shows what each job brought.
     bool addRawQueue(const QString& name);
+    // The document of job `job` (1 for the server's first) as the server
+    // received it; the server keeps it after the job has finished.
+    QString spooledDocument(int job) const;
 
     // Waits until no job is pending or printing; false with errorText() on
     // time-out.
