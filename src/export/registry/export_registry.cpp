@@ -1,8 +1,8 @@
 #include "export/registry/export_registry.h"
 
-#include "export/html/html_exporter.h"
 #include "export/docx/docx_exporter.h"
 #include "export/dotmatrix/dotmatrix_exporter.h"
+#include "export/html/html_exporter.h"
 #include "export/image/image_exporters.h"
 #include "export/pdf/pdf_exporter.h"
 #include "export/svg/svg_exporter.h"
