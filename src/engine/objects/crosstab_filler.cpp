@@ -2,9 +2,11 @@
 
 #include "data/data_source.h"
 #include "fill/row_fields.h"
+#include "model/band.h"
 #include "model/data_items.h"
 #include "model/report.h"
 #include "objects/crosstab_object.h"
+#include "objects/enclosing_bands.h"
 #include "objects/text_look.h"
 
 #include <algorithm>
@@ -100,6 +102,14 @@ void CrossTabFiller::compile(FillCompiler& compiler)
         return;
     }
     bool ok = true;
+    if (const Band* band = bandWalking(t, dataSet)) {
+        fault(diagnostics, FaultKind::Template,
+              QStringLiteral("čte datovou sadu „%1“, kterou prochází pásmo „%2“, v němž leží; otevřít ji znovu by "
+                             "pásmu ztratilo jeho řádek. Dejte tabulce vlastní datovou sadu (třeba s parametrem "
+                             "z řádku pásma).")
+                  .arg(dataSet, band->name()));
+        ok = false;
+    }
     if (m_look.rowFields.isEmpty() || m_look.columnFields.isEmpty()) {
         fault(diagnostics, FaultKind::Template,
               QStringLiteral("nemá pole řádků nebo sloupců. Vyplňte rowFields i columnFields (názvy polí "

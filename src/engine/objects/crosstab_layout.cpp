@@ -2,6 +2,7 @@
 
 #include "fill/band_output.h"
 #include "fill/object_filler.h"
+#include "objects/cell_value.h"
 #include "objects/frame_output.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ public:
 
     // A framed cell with its text; the text goes to `textTo` when given.
     void cell(std::vector<page::Item>& items, const QRectF& box, const QString& text, const CrossTabCellLook& look,
-              std::vector<page::Item>* textTo = nullptr) const
+              std::vector<page::Item>* textTo = nullptr, page::SharedCellValue value = {}) const
     {
         if (hasFrameOrFill(m_look.frame, look.fill))
             items.emplace_back(frameItem(m_look.frame, look.fill, box, m_look.object));
@@ -40,6 +41,7 @@ public:
         item.box = box;
         item.object = m_look.object;
         item.runs = text::layoutText({span}, spec, m_fonts).runs;
+        item.value = std::move(value);
         if (!item.runs.empty())
             (textTo ? *textTo : items).emplace_back(std::move(item));
     }
@@ -123,8 +125,9 @@ CrossTabLayout layOutCrossTab(const CrossTabTable& table, const CrossTabLook& lo
             for (int c = first; c < end; ++c) {
                 const bool total = totalRow || isTotal(c);
                 const QVariant value = isTotal(c) ? totalOf() : valueOf(c);
-                build.cell(slice.items, QRectF(columnX(c), 0, cw, rh), script::formatValue(value, look.format),
-                           total ? look.total : look.cell);
+                const QString printed = script::formatValue(value, look.format);
+                build.cell(slice.items, QRectF(columnX(c), 0, cw, rh), printed, total ? look.total : look.cell, nullptr,
+                           cellValue(value, printed, look.format, look.format.pattern));
             }
         };
         for (std::size_t r = 0; r < rows.size(); ++r) {

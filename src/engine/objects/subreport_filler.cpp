@@ -1,8 +1,10 @@
 #include "objects/subreport_filler.h"
 
 #include "fill/band_output.h"
+#include "model/band.h"
 #include "model/report.h"
 #include "model/report_page.h"
+#include "objects/enclosing_bands.h"
 #include "objects/subreport_object.h"
 
 #include <algorithm>
@@ -53,6 +55,17 @@ void SubreportFiller::compile(FillCompiler& compiler)
         fault = QStringLiteral("tiskne stránku „%1“, ve které sama je; tiskla by se bez konce. Vyberte jinou "
                                "stránku podsestavy.")
                     .arg(name);
+    if (fault.isEmpty()) {
+        for (const Band* inner : page->findChildren<Band*>()) {
+            if (const Band* outer = bandWalking(m_subreport, inner->dataSet.trimmed())) {
+                fault = QStringLiteral("má pásmo „%1“, které prochází datovou sadu „%2“ jako pásmo „%3“ kolem "
+                                       "podsestavy; otevřít ji znovu by pásmu ztratilo jeho řádek. Dejte "
+                                       "podsestavě vlastní datovou sadu (s parametrem z řádku pásma).")
+                            .arg(inner->name(), inner->dataSet.trimmed(), outer->name());
+                break;
+            }
+        }
+    }
     if (!fault.isEmpty()) {
         Diagnostic d;
         d.kind = FaultKind::Template;

@@ -37,27 +37,30 @@ struct Setup {
     double pageHeight = 290.0;
     QString dataSet = QStringLiteral("P");
     QString valueField = QStringLiteral("castka");
+    // The band around the table, and what the data set P reads.
+    QString band = QStringLiteral("type=\"ReportSummary\"");
+    QString query = QStringLiteral("<query name=\"P\" connection=\"Db\"><sql>SELECT kraj, mesto, rok, ctvrtleti, "
+                                   "castka FROM prodej</sql></query>");
+    QString totals = QStringLiteral("rowTotals=\"true\"");
 };
 
 QByteArray templateText(const Setup& s)
 {
     return (QStringLiteral(
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sestava version=\"1\" name=\"Křížová\">\n"
-                "<data><connection name=\"Db\" database=\"data.sqlite\"/>"
-                "<query name=\"P\" connection=\"Db\"><sql>SELECT kraj, mesto, rok, ctvrtleti, castka FROM prodej</sql>"
-                "</query></data>\n"
+                "<data><connection name=\"Db\" database=\"data.sqlite\"/>%10</data>\n"
                 "<page name=\"Strana\" paper=\"Custom\" paperWidth=\"%6\" paperHeight=\"%7\" leftMargin=\"5\" "
                 "topMargin=\"5\" rightMargin=\"5\" bottomMargin=\"5\">\n"
-                "<band name=\"Souhrn\" type=\"ReportSummary\" height=\"10\" canGrow=\"true\">"
+                "<band name=\"Souhrn\" %11 height=\"10\" canGrow=\"true\">"
                 "<crosstab name=\"Tab\" width=\"%5\" height=\"10\" dataSet=\"%8\" rowFields=\"%1\" columnFields=\"%2\" "
                 "valueField=\"%9\" aggregate=\"%3\" format=\"Number\" formatString=\"0.00\" rowSort=\"%4\" "
-                "columnSort=\"%4\" rowHeaderWidth=\"20\" columnWidth=\"15\" rowHeight=\"5\"/>"
+                "columnSort=\"%4\" rowHeaderWidth=\"20\" columnWidth=\"15\" rowHeight=\"5\" %12/>"
                 "</band></page>\n</sestava>\n")
                 .arg(s.rowFields, s.columnFields, s.aggregate, s.sort)
                 .arg(s.width)
                 .arg(s.width + 2 * margin)
                 .arg(s.pageHeight)
-                .arg(s.dataSet, s.valueField))
+                .arg(s.dataSet, s.valueField, s.query, s.band, s.totals))
         .toUtf8();
 }
 
@@ -76,6 +79,7 @@ double printedNumber(const QString& text)
 struct Box {
     QRectF box;
     QString text;
+    const page::CellValue* value = nullptr; // the typed value a text carries
 };
 
 std::vector<Box> textsOf(const page::PreparedPage& page)
@@ -86,7 +90,7 @@ std::vector<Box> textsOf(const page::PreparedPage& page)
             QString text;
             for (const page::TextRun& run : t->runs)
                 text += run.text;
-            texts.push_back({t->box, text});
+            texts.push_back({t->box, text, t->value ? &*t->value : nullptr});
         }
     }
     return texts;
@@ -165,6 +169,10 @@ PageReading readPage(const page::PreparedPage& page, int rowLevels, int columnLe
                 if (cells.contains(key))
                     errors.append(QStringLiteral("printed twice: %1 / %2").arg(key.first, key.second));
                 cells.insert(key, printedNumber(b.text));
+                // The number itself goes along for the table formats.
+                if (!b.value || b.value->kind != page::CellValue::Kind::Number
+                    || std::abs(b.value->number - printedNumber(b.text)) > 0.0051 || b.value->format != u"0.00")
+                    errors.append(QStringLiteral("no typed number: %1 / %2").arg(key.first, key.second));
             }
         }
     }
@@ -183,14 +191,16 @@ private:
     test::FilledCase fill(const QByteArray& text) { return test::fillText(text, m_dir.path()); }
 
     // SQL over the same file: each cell, each row's and column's total, the whole.
-    Cells expected(const QString& aggregate, const QStringList& rowFields, const QStringList& columnFields)
+    Cells expected(const QString& aggregate, const QStringList& rowFields, const QStringList& columnFields,
+                   bool totals = true)
     {
         Cells cells;
-        readExpected(cells, aggregate, rowFields, columnFields);
+        readExpected(cells, aggregate, rowFields, columnFields, totals);
         QSqlDatabase::removeDatabase(QStringLiteral("check"));
         return cells;
     }
-    void readExpected(Cells& cells, const QString& aggregate, const QStringList& rowFields, const QStringList& columnFields)
+    void readExpected(Cells& cells, const QString& aggregate, const QStringList& rowFields,
+                      const QStringList& columnFields, bool totals)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
         db.setDatabaseName(path(QStringLiteral("data.sqlite")));
@@ -218,9 +228,11 @@ private:
             }
         };
         group(rowFields, columnFields);
-        group(rowFields, {});
-        group({}, columnFields);
-        group({}, {});
+        if (totals) {
+            group(rowFields, {});
+            group({}, columnFields);
+            group({}, {});
+        }
         db.close();
     }
 
@@ -376,6 +388,35 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
+    // A table in each row of a band over the regions, its data set taken
+    // for the row by a query parameter: each shows its region's towns only
+    // (towns belong to one region, so a town printed twice is a fault).
+    void tablePerRowFollowsItsRow()
+    {
+        Setup s;
+        s.rowFields = QStringLiteral("mesto");
+        s.columnFields = QStringLiteral("rok");
+        s.width = rowHeaderWidth + 4 * columnWidth;
+        s.query = QStringLiteral(
+            "<query name=\"K\" connection=\"Db\"><sql>SELECT DISTINCT kraj FROM prodej ORDER BY kraj</sql></query>"
+            "<query name=\"P\" connection=\"Db\"><sql>SELECT mesto, rok, castka FROM prodej WHERE kraj = :kraj</sql>"
+            "<parameter name=\"kraj\" expression=\"K.kraj\"/></query>");
+        s.band = QStringLiteral("type=\"MasterData\" dataSet=\"K\"");
+        s.totals = QStringLiteral("rowTotals=\"false\" columnTotals=\"false\"");
+        const test::FilledCase f = fill(templateText(s));
+        QVERIFY2(f.checked && f.filled, qPrintable(f.checkDiagnostics.toString() + f.diagnostics.toString()));
+        Cells printed;
+        QStringList errors;
+        int tables = 0;
+        for (int i = 0; i < f.prepared->pages().count(); ++i)
+            tables += readPage(*f.prepared->pages().page(i), 1, 1, QStringLiteral("mesto"), printed, errors).blocks;
+        QCOMPARE(tables, 4);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+        const QString difference =
+            compare(printed, expected(QStringLiteral("Sum"), {QStringLiteral("mesto")}, {QStringLiteral("rok")}, false));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     void templateAndPreparedReportReadBack()
     {
         Setup s;
@@ -398,23 +439,33 @@ private slots:
         QTest::addColumn<QString>("dataSet");
         QTest::addColumn<QString>("rowFields");
         QTest::addColumn<QString>("valueField");
+        QTest::addColumn<QString>("band");
         QTest::addColumn<QString>("fragment");
-        QTest::newRow("unknown data set") << "Prodeje" << "kraj" << "castka" << "„Prodeje“, která v šabloně není";
-        QTest::newRow("no data set") << "" << "kraj" << "castka" << "nemá datovou sadu";
-        QTest::newRow("unknown row field") << "P" << "kraj; okres" << "castka" << "pole „okres“ v datové sadě „P“ není";
-        QTest::newRow("unknown value field") << "P" << "kraj" << "cena" << "pole „cena“ v datové sadě „P“ není";
-        QTest::newRow("no row field") << "P" << " ; " << "castka" << "nemá pole řádků nebo sloupců";
+        const QString summary = Setup().band;
+        QTest::newRow("unknown data set") << "Prodeje" << "kraj" << "castka" << summary
+                                          << "„Prodeje“, která v šabloně není";
+        QTest::newRow("no data set") << "" << "kraj" << "castka" << summary << "nemá datovou sadu";
+        QTest::newRow("unknown row field") << "P" << "kraj; okres" << "castka" << summary
+                                           << "pole „okres“ v datové sadě „P“ není";
+        QTest::newRow("unknown value field") << "P" << "kraj" << "cena" << summary
+                                             << "pole „cena“ v datové sadě „P“ není";
+        QTest::newRow("no row field") << "P" << " ; " << "castka" << summary << "nemá pole řádků nebo sloupců";
+        QTest::newRow("data set of the band around it")
+            << "P" << "kraj" << "castka" << "type=\"MasterData\" dataSet=\"P\""
+            << "„P“, kterou prochází pásmo „Souhrn“";
     }
     void badSettingsAreNamed()
     {
         QFETCH(QString, dataSet);
         QFETCH(QString, rowFields);
         QFETCH(QString, valueField);
+        QFETCH(QString, band);
         QFETCH(QString, fragment);
         Setup s;
         s.dataSet = dataSet;
         s.rowFields = rowFields;
         s.valueField = valueField;
+        s.band = band;
         const test::FilledCase f = fill(templateText(s));
         QVERIFY(f.loaded && !f.checked && !f.filled);
         for (const Diagnostics* d : {&f.checkDiagnostics, &f.diagnostics}) {

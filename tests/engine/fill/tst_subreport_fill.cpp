@@ -214,6 +214,9 @@ private slots:
             << templateText(QStringLiteral("Objednavky"), QStringLiteral("true"),
                             QStringLiteral("<subreport name=\"Sama\" top=\"2\" page=\"Objednavky\"/>"))
             << "Sama" << "ve které sama je" << true;
+        QTest::newRow("data set of the band around it")
+            << QByteArray(templateText()).replace("dataSet=\"O\"", "dataSet=\"Z\"") << "Seznam"
+            << "pásmo „Obj“, které prochází datovou sadu „Z“ jako pásmo „Zakaznik“" << true;
         // Objednavky → Jina → Objednavky: found when it prints.
         QTest::newRow("pages printing each other")
             << templateText(QStringLiteral("Objednavky"), QStringLiteral("true"),
