@@ -9,6 +9,8 @@
 #include "preview/page_setup_dialog.h"
 #include "print/print_dialog.h"
 #include "rep/password_prompt.h"
+#include "rep/rep_document_exports.h"
+#include "rep/rep_image_exports.h"
 #include "rep/rep_pdf_export.h"
 
 #include <QAbstractButton>
@@ -233,15 +235,28 @@ void TestCzechDialogs::openAndSaveFiles()
         QVERIFY2(!texts.contains(QString::fromLatin1(type)), type);
 }
 
+// The options dialog of every registered format, built from its options.
 void TestCzechDialogs::exportOptions()
 {
-    rep::TrepPDFExport pdf(nullptr);
+    const std::vector<std::shared_ptr<rep::TrepExportFilter>> components{
+        std::make_shared<rep::TrepPDFExport>(nullptr),      std::make_shared<rep::TrepHTMLExport>(nullptr),
+        std::make_shared<rep::TrepXLSExport>(nullptr),      std::make_shared<rep::TrepTIFFExport>(nullptr),
+        std::make_shared<rep::TrepXMLExport>(nullptr),      std::make_shared<rep::TrepDOCXExport>(nullptr),
+        std::make_shared<rep::TrepJPEGExport>(nullptr),     std::make_shared<rep::TrepBMPExport>(nullptr),
+        std::make_shared<rep::TrepGIFExport>(nullptr),      std::make_shared<rep::TrepSVGExport>(nullptr),
+        std::make_shared<rep::TrepDotMatrixExport>(nullptr)};
     QSettings settings(m_dir.filePath(u"nastaveni.ini"_s), QSettings::IniFormat);
-    QStringList texts;
-    onNextModal<QDialog>([&](QDialog* d) { texts = textsOf(d); });
-    pdf.editOptions(nullptr, settings);
-    QVERIFY(texts.contains(u"Autor"_s));
-    QVERIFY2(english(texts).isEmpty(), qPrintable(english(texts).join(u" | ")));
+    for (rep::TrepExportFilter* component : rep::TrepExportFilter::registered()) {
+        if (component->exporter()->options().empty())
+            continue;
+        QStringList texts;
+        onNextModal<QDialog>([&](QDialog* d) { texts = textsOf(d); });
+        component->editOptions(nullptr, settings);
+        QVERIFY2(!texts.isEmpty(), qPrintable(component->formatId()));
+        if (component->formatId() == u"pdf"_s)
+            QVERIFY(texts.contains(u"Autor"_s));
+        QVERIFY2(english(texts).isEmpty(), qPrintable(component->formatId() + u": "_s + english(texts).join(u" | ")));
+    }
 }
 
 void TestCzechDialogs::password()

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMetaProperty>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -25,11 +26,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 using namespace sestava;
 using namespace sestava::rep;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -161,6 +164,30 @@ private slots:
                 registry << format->id();
         QCOMPARE(offered, registry);
         QVERIFY(offered.contains(QStringLiteral("pdf")));
+    }
+
+    // Every member of a component reaches its format as an option of the
+    // same name and a type the format takes (formats land one by one: this
+    // holds for each that is registered).
+    void membersAreTheFormatsOptions()
+    {
+        const QStringList componentOnly{QStringLiteral("OpenAfterExport"), QStringLiteral("SaveToFile"),
+                                        QStringLiteral("UseIniSettings")};
+        const auto components = allComponents();
+        for (TrepExportFilter* c : TrepExportFilter::registered()) {
+            const std::vector<exporting::ExportOption> settings = c->exporter()->options();
+            exporting::ExportOptions resolved;
+            QString error;
+            QVERIFY2(exporting::resolveOptions(settings, c->options(), &resolved, &error),
+                     qPrintable(c->formatId() + u": "_qs + error));
+            const QMetaObject* meta = c->metaObject();
+            for (int i = TrepExportFilter::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+                const QString name = QString::fromLatin1(meta->property(i).name());
+                const bool known = std::any_of(settings.begin(), settings.end(),
+                                               [&](const exporting::ExportOption& o) { return o.name == name; });
+                QVERIFY2(known || componentOnly.contains(name), qPrintable(c->formatId() + u": "_qs + name));
+            }
+        }
     }
 
     void exportUsesTheComponentsSettings_data()
