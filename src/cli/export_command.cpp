@@ -60,6 +60,7 @@ struct Timings {
 int writeReport(const exporting::Exporter& exporter, const exporting::ExportJob& job, const QString& output,
                 exporting::ExportSink& sink, ProgressLine& progress)
 {
+    const bool toFile = exporter.writesFiles(job.options);
     const QString shownName = output == u"-" ? u"standardní výstup"_s : QDir::toNativeSeparators(output);
     QString error;
     const bool written = exporter.write(job, output, sink, &error);
@@ -72,7 +73,7 @@ int writeReport(const exporting::Exporter& exporter, const exporting::ExportJob&
         if (sink.refusedAsInput())
             return usageError(u"export"_s, error);
         const QString why = sink.writeError().isEmpty() ? error : sink.writeError();
-        printError(u"Nelze zapsat „"_s + shownName + u"“: "_s + why);
+        printError(toFile ? u"Nelze zapsat „"_s + shownName + u"“: "_s + why : why);
         return ExitOutput;
     }
     if (!sink.commit(&error)) {
@@ -129,7 +130,7 @@ int runExport(const QStringList& arguments)
                                &interruptRequested());
     if (output == u"-") {
         sink.useStandardOutput();
-    } else if (!exporter->filePerPage(options)) {
+    } else if (!exporter->filePerPage(options) && exporter->writesFiles(options)) {
         // Opened before the fill: a wrong output should not cost a long fill.
         if (!sink.reserve(output, &error)) {
             if (sink.refusedAsInput())

@@ -49,6 +49,13 @@ public:
     // True when the format can be written to a stream (standard output):
     // one file, nothing beside it.
     virtual bool writesOneStream(const ExportOptions& options) const { return !filePerPage(options); }
+    // False when, with these options, the format makes no file at all but
+    // sends the report elsewhere (a printer); the path is then not used.
+    virtual bool writesFiles(const ExportOptions& options) const
+    {
+        (void)options;
+        return true;
+    }
 
     // Writes the report to `mainPath` through `sink` (every file it makes,
     // the main one and any beside it, is opened through the sink). False with

@@ -1,6 +1,7 @@
 #include "export/docx/docx_exporter.h"
 
 #include "export/core/export_sink.h"
+#include "export/core/item_filter.h"
 #include "export/docx/docx_document.h"
 #include "export/docx/docx_media.h"
 #include "export/docx/docx_parts.h"
@@ -45,6 +46,8 @@ bool DocxExporter::write(const ExportJob& job, const QString& mainPath, ExportSi
     GridOptions grid;
     // Gaps between bands stay as empty rows: the page keeps its look.
     grid.emptyLines = true;
+    if (const ItemFilter items = ItemFilter::of(job); !items.keepsEverything())
+        grid.keep = [items](const page::Item& item) { return items.keeps(item); };
     QByteArray document;
     if (!docx::writeDocumentXml(job, grid, media, &document, error))
         return false;

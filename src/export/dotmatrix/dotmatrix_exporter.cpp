@@ -1,6 +1,7 @@
 #include "export/dotmatrix/dotmatrix_exporter.h"
 
 #include "export/core/export_sink.h"
+#include "export/core/item_filter.h"
 #include "export/dotmatrix/raw_print_job.h"
 #include "export/print/print_pages.h"
 
@@ -76,6 +77,8 @@ bool DotMatrixExporter::write(const ExportJob& job, const QString& mainPath, Exp
     // 17 and 20 cpi are the condensed 10 and 12 cpi: 17.14 and 20 characters.
     grid.cpi = s.cpi == 17 ? 120.0 / 7.0 : double(s.cpi);
     grid.lpi = s.lpi;
+    if (const ItemFilter items = ItemFilter::of(job); !items.keepsEverything())
+        grid.keep = [items](const page::Item& item) { return items.keeps(item); };
     const bool raw = printsRaw(job.options);
     QIODevice* out = raw ? nullptr : sink.create(mainPath, error);
     if (!raw && !out)

@@ -17,6 +17,7 @@ public:
     // SaveToFile false and a Printer named, write() prints instead of
     // making a file.
     std::vector<ExportOption> options() const override;
+    bool writesFiles(const ExportOptions& options) const override { return !printsRaw(options); }
     bool write(const ExportJob& job, const QString& mainPath, ExportSink& sink, QString* error) const override;
 
     static DotMatrixSettings settings(const ExportOptions& options);

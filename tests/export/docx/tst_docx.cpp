@@ -167,7 +167,9 @@ void fillReport(page::PreparedReport& report)
     title.sizePt = 14;
     title.bold = true;
     title.hAlign = text::HAlign::Center;
-    first.items.push_back(laidOutText(report, {20, 20, 170, 10}, u"Přehled faktur"_s, title));
+    page::TextItem heading = laidOutText(report, {20, 20, 170, 10}, u"Přehled faktur"_s, title);
+    heading.role = page::BandRole::ReportTitle;
+    first.items.push_back(heading);
     const double columns[] = {20, 60, 140, 190};
     const QString headers[] = {u"Číslo"_s, u"Odběratel"_s, u"Částka"_s};
     for (int c = 0; c < 3; ++c) {
@@ -178,7 +180,9 @@ void fillReport(page::PreparedReport& report)
         first.items.push_back(laidOutText(report, box, headers[c], look));
     }
     first.items.push_back(laidOutText(report, {20, 46, 40, 12}, u"Poznámka"_s));
-    first.items.push_back(laidOutText(report, {60, 46, 80, 6}, u"Novák s.r.o."_s));
+    page::TextItem customer = laidOutText(report, {60, 46, 80, 6}, u"Novák s.r.o."_s);
+    customer.role = page::BandRole::MasterData;
+    first.items.push_back(customer);
     first.items.push_back(laidOutText(report, {60, 52, 80, 6}, u"Dvořák a syn"_s));
     TextLook amount;
     amount.hAlign = text::HAlign::Right;
@@ -228,6 +232,7 @@ private slots:
     void packageParts();
     void documentContent();
     void writerReadsIt();
+    void dataOnly();
     void cancelLeavesNothing();
     void commandLine();
 
@@ -318,6 +323,19 @@ void TestDocx::writerReadsIt()
         for (const QString& words : expected)
             QVERIFY2(text.contains(words), qPrintable(u"page %1: %2 not in\n%3"_s.arg(page).arg(words, text)));
     }
+}
+
+void TestDocx::dataOnly()
+{
+    page::PreparedReport report;
+    fillReport(report);
+    const QString path = m_dir.filePath(u"jen-data.docx"_s);
+    const exporttest::Written written = exporttest::exportReport(u"docx"_s, report, path, {}, {}, true);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    const DocumentFacts facts = readDocument(unzip(path).value(u"word/document.xml"_s));
+    QVERIFY(facts.paragraphs.contains(u"Novák s.r.o."_s));
+    QVERIFY(!facts.paragraphs.contains(u"Přehled faktur"_s));
+    QCOMPARE(facts.sections.size(), 2);
 }
 
 void TestDocx::cancelLeavesNothing()

@@ -196,6 +196,22 @@ void TestDotMatrix::rawPrinterJob()
     const QByteArray received = fileBytes(server.spooledDocument(1));
     QVERIFY2(received == fileBytes(saved), qPrintable(QString::fromLatin1(received.left(64).toHex(' ')) + u'\n' + server.logTail()));
 
+    // From the command line too; the output named there is left alone.
+    const QString untouched = dir.filePath(u"stary.prn"_s);
+    QFile old(untouched);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("stary obsah") == 11);
+    old.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"CUPS_SERVER"_s, server.address());
+    const CliResult cli = runSestava({u"export"_s, QStringLiteral(SESTAVA_SOURCE_DIR) + u"/tests/cli/data/output/cte_soubory.sestava"_s,
+                                      u"-f"_s, u"txt"_s, u"-o"_s, untouched, u"--option"_s, u"Printer=jehlicka"_s},
+                                     dir.path(), environment);
+    QVERIFY2(cli.exitCode == 0, qPrintable(cli.err));
+    QVERIFY2(server.waitUntilIdle(10000), qPrintable(server.errorText()));
+    QCOMPARE(server.jobNames(u"jehlicka"_s).size(), 2);
+    QVERIFY(fileBytes(server.spooledDocument(2)).contains("\xe6roub"));
+    QCOMPARE(fileBytes(untouched), QByteArray("stary obsah"));
+
     const exporttest::Written refused = exportText(report, unused, {{u"Printer"_s, u"neni-takova"_s}});
     QVERIFY(!refused.ok);
     QVERIFY2(refused.error.contains(u"„neni-takova“"_s), qPrintable(refused.error));
