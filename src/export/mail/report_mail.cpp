@@ -62,17 +62,20 @@ bool exportAttachments(const ReportMail& mail, std::vector<MailAttachment>* file
 
 } // namespace
 
-bool mailReport(const ReportMail& mail, QString* error)
+bool composeReportMail(const ReportMail& mail, QByteArray* composed, MailEnvelope* envelope, QString* error)
 {
     // Wrong addresses are told before a long export, not after it.
-    MailEnvelope envelope;
-    if (!checkMessage(mail.message, &envelope, error))
+    if (!checkMessage(mail.message, envelope, error))
         return false;
     MailMessage message = mail.message;
-    if (!exportAttachments(mail, &message.attachments, error))
-        return false;
+    return exportAttachments(mail, &message.attachments, error) && composeMessage(message, composed, error);
+}
+
+bool mailReport(const ReportMail& mail, QString* error)
+{
     QByteArray composed;
-    if (!composeMessage(message, &composed, error))
+    MailEnvelope envelope;
+    if (!composeReportMail(mail, &composed, &envelope, error))
         return false;
     const SendProgress sent = [&](qint64 done, qint64 total) {
         return !mail.progress || mail.progress(MailStage::Sending, done, total);

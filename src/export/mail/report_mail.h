@@ -30,7 +30,12 @@ struct ReportMail {
     MailProgress progress;
 };
 
-// False with a Czech message; a cancel returns false with it empty.
+// The message ready to send: the report exported and attached. False with
+// a Czech message; a cancel returns false with it empty.
+bool composeReportMail(const ReportMail& mail, QByteArray* composed, MailEnvelope* envelope, QString* error);
+
+// composeReportMail, then sendMail. False with a Czech message; a cancel
+// returns false with it empty.
 bool mailReport(const ReportMail& mail, QString* error);
 
 } // namespace sestava::exporting

@@ -33,7 +33,7 @@ const QHash<QString, QString>& themeNames()
         {u"previousPage"_s, u"go-previous"_s},   {u"nextPage"_s, u"go-next"_s},
         {u"lastPage"_s, u"go-last"_s},           {u"findPrevious"_s, u"go-up"_s},
         {u"findNext"_s, u"go-down"_s},           {u"thumbnails"_s, u"view-grid"_s},
-        {u"fullScreen"_s, u"view-fullscreen"_s},
+        {u"fullScreen"_s, u"view-fullscreen"_s}, {u"mail"_s, u"mail-send"_s},
     };
     return names;
 }
