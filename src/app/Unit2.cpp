@@ -8,6 +8,7 @@
 #include "rep/rep_dialog_controls.h"
 #include "rep/rep_document_exports.h"
 #include "rep/rep_image_exports.h"
+#include "rep/rep_mail_export.h"
 #include "rep/rep_object_kinds.h"
 #include "rep/rep_pdf_export.h"
 #include "rep/rep_report.h"
@@ -218,6 +219,19 @@ void TForm1::createExportComponents()
 
     repTIFFExport1 = new TrepTIFFExport(this);
     shared(repTIFFExport1, u"repTIFFExport1"_s);
+
+    repMailExport1 = new TrepMailExport(this);
+    repMailExport1->setObjectName(u"repMailExport1"_s);
+    repMailExport1->UseFileCache = true;
+    repMailExport1->ShowProgress = true;
+    repMailExport1->OverwritePrompt = false;
+    repMailExport1->DataOnly = false;
+    repMailExport1->ShowExportDialog = true;
+    repMailExport1->SmtpPort = 25;
+    repMailExport1->UseIniFile = true;
+    repMailExport1->TimeOut = 60;
+    repMailExport1->ConfirmReading = false;
+    repMailExport1->UseMAPI = u"SMTP"_s;
 
     repXMLExport1 = new TrepXMLExport(this);
     shared(repXMLExport1, u"repXMLExport1"_s);

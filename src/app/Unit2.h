@@ -18,6 +18,7 @@ class TrepDotMatrixExport;
 class TrepGIFExport;
 class TrepHTMLExport;
 class TrepJPEGExport;
+class TrepMailExport;
 class TrepPDFExport;
 class TrepSVGExport;
 class TrepTIFFExport;
@@ -68,6 +69,7 @@ private:
     sestava::rep::TrepHTMLExport *repHTMLExport1 = nullptr;
     sestava::rep::TrepXLSExport *repXLSExport1 = nullptr;
     sestava::rep::TrepTIFFExport *repTIFFExport1 = nullptr;
+    sestava::rep::TrepMailExport *repMailExport1 = nullptr;
     sestava::rep::TrepXMLExport *repXMLExport1 = nullptr;
     sestava::rep::TrepDOCXExport *repDOCXExport1 = nullptr;
     sestava::rep::TrepJPEGExport *repJPEGExport1 = nullptr;

@@ -252,14 +252,18 @@ void TestMainWindow::printRequest()
         QVERIFY2(shown.dump.contains(u"\"Sestava "_s + expectedPath + u'"'), qPrintable(shown.dump));
         QVERIFY(shown.dump.contains(u"\"Osoba 3 Šťastná\""_s));
         // The window's settings: all twelve buttons at 100 %, and an export of
-        // each registered format in the menu, in the registry's order.
+        // each registered format in the menu, in the registry's order, with
+        // the mail export where the window makes it: after TIFF.
         QCOMPARE(shown.zoom, 1.0);
         QCOMPARE(shown.visibleButtons,
                  (QStringList{u"print"_s, u"open"_s, u"save"_s, u"export"_s, u"zoom"_s, u"find"_s, u"outline"_s,
                               u"pageSetup"_s, u"tools"_s, u"edit"_s, u"navigatorAction"_s, u"quickExport"_s}));
         QStringList registered;
-        for (const sestava::exporting::Exporter *format : sestava::exporting::exporters())
+        for (const sestava::exporting::Exporter *format : sestava::exporting::exporters()) {
             registered << u"export_"_s + format->id();
+            if (format->id() == u"tiff")
+                registered << u"export_mail"_s;
+        }
         QCOMPARE(shown.exportFormats, registered);
     } else {
         QCOMPARE(previews.shown().size(), 0);
