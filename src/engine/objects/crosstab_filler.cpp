@@ -104,8 +104,8 @@ void CrossTabFiller::compile(FillCompiler& compiler)
     bool ok = true;
     if (const Band* band = bandWalking(t, dataSet)) {
         fault(diagnostics, FaultKind::Template,
-              QStringLiteral("čte datovou sadu „%1“, kterou prochází pásmo „%2“, v němž leží; otevřít ji znovu by "
-                             "pásmu ztratilo jeho řádek. Dejte tabulce vlastní datovou sadu (třeba s parametrem "
+              QStringLiteral("čte datovou sadu „%1“, kterou prochází pásmo „%2“, zatímco se tabulka tiskne; otevřít "
+                             "ji znovu by pásmu ztratilo jeho řádek. Dejte tabulce vlastní datovou sadu (třeba s parametrem "
                              "z řádku pásma).")
                   .arg(dataSet, band->name()));
         ok = false;

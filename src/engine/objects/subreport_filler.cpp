@@ -58,8 +58,8 @@ void SubreportFiller::compile(FillCompiler& compiler)
     if (fault.isEmpty()) {
         for (const Band* inner : page->findChildren<Band*>()) {
             if (const Band* outer = bandWalking(m_subreport, inner->dataSet.trimmed())) {
-                fault = QStringLiteral("má pásmo „%1“, které prochází datovou sadu „%2“ jako pásmo „%3“ kolem "
-                                       "podsestavy; otevřít ji znovu by pásmu ztratilo jeho řádek. Dejte "
+                fault = QStringLiteral("má pásmo „%1“, které prochází datovou sadu „%2“ jako pásmo „%3“, zatímco "
+                                       "se podsestava tiskne; otevřít ji znovu by pásmu ztratilo jeho řádek. Dejte "
                                        "podsestavě vlastní datovou sadu (s parametrem z řádku pásma).")
                             .arg(inner->name(), inner->dataSet.trimmed(), outer->name());
                 break;

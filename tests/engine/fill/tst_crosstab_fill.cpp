@@ -42,6 +42,7 @@ struct Setup {
     QString query = QStringLiteral("<query name=\"P\" connection=\"Db\"><sql>SELECT kraj, mesto, rok, ctvrtleti, "
                                    "castka FROM prodej</sql></query>");
     QString totals = QStringLiteral("rowTotals=\"true\"");
+    QString otherBands;
 };
 
 QByteArray templateText(const Setup& s)
@@ -55,12 +56,12 @@ QByteArray templateText(const Setup& s)
                 "<crosstab name=\"Tab\" width=\"%5\" height=\"10\" dataSet=\"%8\" rowFields=\"%1\" columnFields=\"%2\" "
                 "valueField=\"%9\" aggregate=\"%3\" format=\"Number\" formatString=\"0.00\" rowSort=\"%4\" "
                 "columnSort=\"%4\" rowHeaderWidth=\"20\" columnWidth=\"15\" rowHeight=\"5\" %12/>"
-                "</band></page>\n</sestava>\n")
+                "</band>%13</page>\n</sestava>\n")
                 .arg(s.rowFields, s.columnFields, s.aggregate, s.sort)
                 .arg(s.width)
                 .arg(s.width + 2 * margin)
                 .arg(s.pageHeight)
-                .arg(s.dataSet, s.valueField, s.query, s.band, s.totals))
+                .arg(s.dataSet, s.valueField, s.query, s.band, s.totals, s.otherBands))
         .toUtf8();
 }
 
@@ -440,19 +441,25 @@ private slots:
         QTest::addColumn<QString>("rowFields");
         QTest::addColumn<QString>("valueField");
         QTest::addColumn<QString>("band");
+        QTest::addColumn<QString>("otherBands");
         QTest::addColumn<QString>("fragment");
         const QString summary = Setup().band;
-        QTest::newRow("unknown data set") << "Prodeje" << "kraj" << "castka" << summary
+        QTest::newRow("unknown data set") << "Prodeje" << "kraj" << "castka" << summary << QString()
                                           << "„Prodeje“, která v šabloně není";
-        QTest::newRow("no data set") << "" << "kraj" << "castka" << summary << "nemá datovou sadu";
-        QTest::newRow("unknown row field") << "P" << "kraj; okres" << "castka" << summary
+        QTest::newRow("no data set") << "" << "kraj" << "castka" << summary << QString() << "nemá datovou sadu";
+        QTest::newRow("unknown row field") << "P" << "kraj; okres" << "castka" << summary << QString()
                                            << "pole „okres“ v datové sadě „P“ není";
-        QTest::newRow("unknown value field") << "P" << "kraj" << "cena" << summary
+        QTest::newRow("unknown value field") << "P" << "kraj" << "cena" << summary << QString()
                                              << "pole „cena“ v datové sadě „P“ není";
-        QTest::newRow("no row field") << "P" << " ; " << "castka" << summary << "nemá pole řádků nebo sloupců";
+        QTest::newRow("no row field") << "P" << " ; " << "castka" << summary << QString() << "nemá pole řádků nebo sloupců";
         QTest::newRow("data set of the band around it")
-            << "P" << "kraj" << "castka" << "type=\"MasterData\" dataSet=\"P\""
+            << "P" << "kraj" << "castka" << "type=\"MasterData\" dataSet=\"P\"" << QString()
             << "„P“, kterou prochází pásmo „Souhrn“";
+        // A page footer prints while the rows of the page's data band run.
+        QTest::newRow("data set of a data band on the page")
+            << "P" << "kraj" << "castka" << "type=\"PageFooter\""
+            << "<band name=\"Radky\" type=\"MasterData\" height=\"5\" dataSet=\"P\"/>"
+            << "„P“, kterou prochází pásmo „Radky“";
     }
     void badSettingsAreNamed()
     {
@@ -460,12 +467,14 @@ private slots:
         QFETCH(QString, rowFields);
         QFETCH(QString, valueField);
         QFETCH(QString, band);
+        QFETCH(QString, otherBands);
         QFETCH(QString, fragment);
         Setup s;
         s.dataSet = dataSet;
         s.rowFields = rowFields;
         s.valueField = valueField;
         s.band = band;
+        s.otherBands = otherBands;
         const test::FilledCase f = fill(templateText(s));
         QVERIFY(f.loaded && !f.checked && !f.filled);
         for (const Diagnostics* d : {&f.checkDiagnostics, &f.diagnostics}) {
