@@ -118,7 +118,7 @@ bool writeDocumentXml(const ExportJob& job, const GridOptions& grid, MediaStore&
         columns = &sheetColumns;
         return true;
     };
-    callbacks.page = [&](const GridPage& rows) {
+    callbacks.page = [&](const GridPage& rows, const page::PreparedPage&) {
         const auto page = report.pages().page(rows.pageIndex);
         if (!page || !columns) {
             *error = unreadablePage(rows.pageIndex);

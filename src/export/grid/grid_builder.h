@@ -23,6 +23,7 @@
 #include "page/prepared_report.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QRgb>
 #include <QSizeF>
 #include <QString>
@@ -91,6 +92,7 @@ struct GridPicture {
     int columnSpan = 1;
     QPointF offset; // mm from the anchor cell's top-left corner
     QSizeF size;    // mm
+    QRectF box;     // mm on the page
     int item = -1;  // index into the page's items (image, path, gradient or shape)
 };
 
@@ -148,8 +150,9 @@ struct GridSheetCallbacks {
     // A new sheet starts with these columns (once for OneSheet, per page for
     // PerPage). False stops (the format's error or a cancel).
     std::function<bool(const GridColumns& columns)> beginSheet;
-    // The next page's rows. False stops.
-    std::function<bool(const GridPage& page)> page;
+    // The next page's rows, with the page they were built from (its items
+    // hold the pictures). False stops.
+    std::function<bool(const GridPage& grid, const page::PreparedPage& page)> page;
     // After each page read: (done, total) over the whole walk; OneSheet reads
     // the pages twice (edges first, then rows), so total is twice the pages.
     // False cancels.

@@ -318,6 +318,7 @@ GridPage buildGridPage(const page::PreparedPage& page, int pageIndex, const page
         picture.columnSpan = s.c1 - s.c0;
         picture.offset = QPointF(piece->box.left() - columns.edge(s.c0), piece->box.top() - grid.rowEdges[s.r0]);
         picture.size = piece->box.size();
+        picture.box = piece->box;
         picture.item = piece->item;
         out.pictures.push_back(picture);
     }

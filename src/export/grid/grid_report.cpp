@@ -35,7 +35,7 @@ bool forEachGridPage(const page::PreparedReport& report, const GridOptions& opti
             columns.finish();
             if (callbacks.beginSheet && !callbacks.beginSheet(columns))
                 return false;
-            if (callbacks.page && !callbacks.page(buildGridPage(*page, i, report, columns, options)))
+            if (callbacks.page && !callbacks.page(buildGridPage(*page, i, report, columns, options), *page))
                 return false;
             if (!progress())
                 return false;
@@ -63,7 +63,7 @@ bool forEachGridPage(const page::PreparedReport& report, const GridOptions& opti
         GridPage grid = buildGridPage(*page, i, report, columns, options, nextRow);
         grid.pageBreakBefore = nextRow > 0 && !grid.rows.empty();
         nextRow += int(grid.rows.size());
-        if (callbacks.page && !callbacks.page(grid))
+        if (callbacks.page && !callbacks.page(grid, *page))
             return false;
         if (!progress())
             return false;

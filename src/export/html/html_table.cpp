@@ -216,7 +216,7 @@ bool TableWriter::write(QIODevice& out, const ExportJob& job, QString* error)
         out.write(html.toUtf8());
         return true;
     };
-    callbacks.page = [&](const GridPage& grid) { return writePage(out, grid, error); };
+    callbacks.page = [&](const GridPage& grid, const page::PreparedPage&) { return writePage(out, grid, error); };
     bool cancelled = false;
     callbacks.progress = [&](int done, int total) {
         cancelled = !job.step(done, total);

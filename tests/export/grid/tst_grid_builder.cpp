@@ -381,12 +381,12 @@ void TestGridBuilder::oneSheetAndPerPage()
         seen << u"list %1"_s.arg(widths(columns));
         return true;
     };
-    callbacks.page = [&](const GridPage& page) {
+    callbacks.page = [&](const GridPage& grid, const page::PreparedPage&) {
         seen << u"strana %1 od %2%3: %4"_s
-                    .arg(page.pageIndex + 1)
-                    .arg(page.firstRow)
-                    .arg(page.pageBreakBefore ? u" zlom"_s : QString())
-                    .arg(describe(page).join(u' '));
+                    .arg(grid.pageIndex + 1)
+                    .arg(grid.firstRow)
+                    .arg(grid.pageBreakBefore ? u" zlom"_s : QString())
+                    .arg(describe(grid).join(u' '));
         return true;
     };
     callbacks.progress = [&](int done, int total) {
@@ -408,7 +408,7 @@ void TestGridBuilder::oneSheetAndPerPage()
 
     // A false from a callback stops the walk.
     int pages = 0;
-    callbacks.page = [&](const GridPage&) { return ++pages < 2; };
+    callbacks.page = [&](const GridPage&, const page::PreparedPage&) { return ++pages < 2; };
     QVERIFY(!forEachGridPage(report, options, GridSheets::OneSheet, callbacks, &error));
     QCOMPARE(pages, 2);
     QVERIFY(error.isEmpty());
