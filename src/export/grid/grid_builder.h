@@ -78,6 +78,9 @@ struct GridCell {
     int columnSpan = 1;
     QString text;          // lines joined by '\n'
     QString url;           // hyperlink of the text, empty for none
+    // The value the text was made of (number, date, ...) with its number
+    // format; none when the text is not one value or texts were joined here.
+    page::SharedCellValue value;
     CellStyle style;
     bool isMerge() const { return rowSpan > 1 || columnSpan > 1; }
     bool hasContent() const { return !text.isEmpty(); }

@@ -182,6 +182,7 @@ GridPage buildGridPage(const page::PreparedPage& page, int pageIndex, const page
             GridCell& cell = placed[std::size_t(owner)].cell;
             cell.text += u'\n' + joined;
             cell.style.wrap = true;
+            cell.value.reset();
             continue;
         }
         Span s = wanted;
@@ -206,6 +207,7 @@ GridPage buildGridPage(const page::PreparedPage& page, int pageIndex, const page
         GridCell cell;
         cell.text = joined;
         cell.url = item.url;
+        cell.value = item.value;
         cell.style = textStyle(text);
         cell.style.rotation = item.rotation;
         placed.push_back({s, std::move(cell)});
