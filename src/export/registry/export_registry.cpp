@@ -7,6 +7,7 @@
 #include "export/pdf/pdf_exporter.h"
 #include "export/svg/svg_exporter.h"
 #include "export/tiff/tiff_exporter.h"
+#include "export/xlsx/xlsx_exporter.h"
 
 #include <memory>
 
@@ -20,6 +21,7 @@ std::vector<std::unique_ptr<const Exporter>> makeExporters()
     std::vector<std::unique_ptr<const Exporter>> list;
     list.push_back(std::make_unique<PdfExporter>());
     list.push_back(std::make_unique<HtmlExporter>());
+    list.push_back(std::make_unique<XlsxExporter>());
     list.push_back(std::make_unique<TiffExporter>());
     list.push_back(std::make_unique<DocxExporter>());
     list.push_back(std::make_unique<JpegExporter>());
