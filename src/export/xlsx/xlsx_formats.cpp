@@ -1,9 +1,9 @@
 #include "export/xlsx/xlsx_formats.h"
 
+#include "export/grid/cell_text.h"
+
 #include <xlsxwriter.h>
 
-#include <QDataStream>
-#include <QIODevice>
 
 namespace sestava::exporting {
 
@@ -35,23 +35,14 @@ std::uint8_t borderStyle(const page::Stroke& stroke)
     return w < 0.4 ? LXW_BORDER_THIN : w < 0.9 ? LXW_BORDER_MEDIUM : LXW_BORDER_THICK;
 }
 
-QByteArray keyOf(const CellStyle& style, const QString& numberFormat, bool background)
-{
-    QByteArray key;
-    QDataStream s(&key, QIODevice::WriteOnly);
-    s << style.font.family << style.font.sizePt << style.font.bold << style.font.italic << style.underline
-      << style.strikeOut << style.color << (background ? style.fill : 0u) << quint8(style.hAlign)
-      << quint8(style.vAlign) << style.wrap << style.rotation << numberFormat;
-    for (const page::Stroke& b : style.borders)
-        s << (b.visible() ? b.color : 0u) << (b.visible() ? borderStyle(b) : quint8(0));
-    return key;
-}
-
 } // namespace
 
-lxw_format* XlsxFormats::format(const CellStyle& style, const QString& numberFormat)
+lxw_format* XlsxFormats::format(const CellStyle& given, const QString& numberFormat)
 {
-    const QByteArray key = keyOf(style, numberFormat, m_background);
+    CellStyle style = given;
+    if (!m_background)
+        style.fill = 0;
+    const QByteArray key = cellLookKey(style, numberFormat);
     if (lxw_format* known = m_formats.value(key))
         return known;
 
@@ -70,7 +61,7 @@ lxw_format* XlsxFormats::format(const CellStyle& style, const QString& numberFor
         format_set_font_strikeout(f);
     if (rgbOf(style.color) != 0)
         format_set_font_color(f, rgbOf(style.color));
-    if (m_background && qAlpha(style.fill) > 0) {
+    if (qAlpha(style.fill) > 0) {
         format_set_pattern(f, LXW_PATTERN_SOLID);
         format_set_bg_color(f, rgbOf(style.fill));
     }

@@ -1,5 +1,6 @@
 #include "export/xlsx/xlsx_sheet.h"
 
+#include "export/grid/cell_text.h"
 #include "export/grid/grid_picture.h"
 
 #include <xlsxwriter.h>
@@ -19,15 +20,6 @@ constexpr double pointsPerMm = 72.0 / 25.4;
 constexpr double pixelsPerMm = 96.0 / 25.4; // the sheet measures columns in 96 dpi pixels
 constexpr double maxRowPoints = 409.0;       // the tallest row a sheet has
 constexpr long maxColumnPixels = 1790;       // the widest column (255 characters)
-
-// Characters that XML cannot carry would make the workbook unreadable.
-QByteArray cellText(QString text)
-{
-    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\t'; });
-    if (text.size() > xlsxMaxText)
-        text.truncate(xlsxMaxText);
-    return text.toUtf8();
-}
 
 // Days since the sheet's epoch, with the time as the fraction; dates before
 // 1 March 1900 have no serial that reads back as the same day.
@@ -190,7 +182,7 @@ bool XlsxSheetWriter::writeCell(const GridCell& cell, QString* error)
         }
     }
     lxw_format* format = m_formats.format(cell.style, QString());
-    const QByteArray text = cellText(cell.text);
+    const QByteArray text = spreadsheetCellText(cell.text).toUtf8();
     if (!cell.url.isEmpty()) {
         const QByteArray url = cell.url.toUtf8();
         // A link the sheet refuses (too long, no scheme it knows) stays plain text.

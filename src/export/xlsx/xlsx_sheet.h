@@ -39,9 +39,8 @@ private:
     std::vector<std::uint32_t> m_breaks;
 };
 
-// The spreadsheet's limits: rows and columns of one sheet, text of one cell.
+// The sheet's limits: rows and columns.
 inline constexpr int xlsxMaxRows = 1048576;
 inline constexpr int xlsxMaxColumns = 16384;
-inline constexpr int xlsxMaxText = 32767;
 
 } // namespace sestava::exporting
