@@ -8,6 +8,7 @@
 #include "export/svg/svg_exporter.h"
 #include "export/tiff/tiff_exporter.h"
 #include "export/xlsx/xlsx_exporter.h"
+#include "export/xml/xml_exporter.h"
 
 #include <memory>
 
@@ -23,6 +24,7 @@ std::vector<std::unique_ptr<const Exporter>> makeExporters()
     list.push_back(std::make_unique<HtmlExporter>());
     list.push_back(std::make_unique<XlsxExporter>());
     list.push_back(std::make_unique<TiffExporter>());
+    list.push_back(std::make_unique<XmlExporter>());
     list.push_back(std::make_unique<DocxExporter>());
     list.push_back(std::make_unique<JpegExporter>());
     list.push_back(std::make_unique<BmpExporter>());
