@@ -3,6 +3,7 @@
 // which prints it to a PDF whose text has the values.
 
 #include "../../cli/cli_process.h"
+#include "../grid/sheet_pages.h"
 #include "export/core/export_sink.h"
 #include "export/registry/export_registry.h"
 
@@ -15,6 +16,7 @@
 #include <QTest>
 
 using namespace sestava;
+using namespace sestava::sheettest;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -74,20 +76,6 @@ Sheet exportFixture(const QTemporaryDir& dir, const QStringList& settings, QStri
     if (path)
         *path = out;
     return readBack(out);
-}
-
-page::TextItem plainText(page::PreparedReport& report, const QRectF& box, const QString& text)
-{
-    page::TextItem item;
-    item.box = box;
-    page::TextRun run;
-    run.text = text;
-    run.font = report.fontId({u"Liberation Sans"_s, 10.0, false, false});
-    run.x = 0.5;
-    run.baseline = 4.0;
-    run.width = 2.0 * text.size();
-    item.runs.push_back(run);
-    return item;
 }
 
 bool writeReport(const page::PreparedReport& report, const exporting::ExportOptions& given, const QString& path,
@@ -187,20 +175,17 @@ void TestXlsxExport::settings()
 void TestXlsxExport::pageBreaksAndPictures()
 {
     page::PreparedReport report;
-    for (int i = 0; i < 3; ++i) {
-        page::PreparedPage page;
-        page.size = QSizeF(100, 60);
-        page.items.push_back(plainText(report, QRectF(10, 10, 40, 5), u"Strana %1"_s.arg(i + 1)));
-        page.items.push_back(plainText(report, QRectF(10, 15, 40, 5), u"Řádek"_s));
-        if (i == 0) {
-            QImage picture(40, 20, QImage::Format_RGB32);
-            picture.fill(Qt::red);
-            page::ImageItem image;
-            image.box = QRectF(50, 10, 20, 10);
-            image.image = report.addImage({picture, {}, {}});
-            page.items.push_back(image);
-        }
-        report.pages().append(std::move(page));
+    addTextPages(report, {{u"Strana 1"_s, u"Řádek"_s}, {u"Strana 2"_s, u"Řádek"_s}, {u"Strana 3"_s, u"Řádek"_s}});
+    {
+        // A picture on the first page.
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        page::ImageItem image;
+        image.box = QRectF(50, 10, 20, 10);
+        image.image = report.addImage({picture, {}, {}});
+        page::PreparedPage first = *report.pages().page(0);
+        first.items.push_back(image);
+        report.pages().replace(0, std::move(first));
     }
     report.pages().finish();
 
@@ -224,12 +209,7 @@ void TestXlsxExport::pageBreaksAndPictures()
 void TestXlsxExport::cancelLeavesNoFile()
 {
     page::PreparedReport report;
-    for (int i = 0; i < 4; ++i) {
-        page::PreparedPage page;
-        page.size = QSizeF(100, 60);
-        page.items.push_back(plainText(report, QRectF(10, 10, 40, 5), u"Strana %1"_s.arg(i + 1)));
-        report.pages().append(std::move(page));
-    }
+    addTextPages(report, {{u"Strana 1"_s}, {u"Strana 2"_s}, {u"Strana 3"_s}, {u"Strana 4"_s}});
     report.pages().finish();
     QTemporaryDir dir;
     const QString path = dir.filePath(u"zruseno.xlsx"_s);
