@@ -179,7 +179,14 @@ bool TableWriter::writePage(QIODevice& out, const GridPage& grid, QString* error
                 const QString href = cell->url.isEmpty() ? QString() : svg::linkTarget(cell->url);
                 if (!href.isEmpty())
                     html += u"<a href=\""_s + href.toHtmlEscaped() + u"\">"_s;
+                // Turned text reads upwards (90) or downwards (270) in its cell.
+                const int turn = ((cell->style.rotation / 90) % 4 + 4) % 4;
+                if (turn == 1 || turn == 3)
+                    html += u"<span style=\"display:inline-block;writing-mode:vertical-rl"_s
+                            + (turn == 1 ? u";transform:rotate(180deg)\">"_s : u"\">"_s);
                 html += escaped(cell->text);
+                if (turn == 1 || turn == 3)
+                    html += u"</span>"_s;
                 if (!href.isEmpty())
                     html += u"</a>"_s;
             }

@@ -54,8 +54,8 @@ void appendRun(QString& out, const TextRun& run, QPointF origin, const PreparedR
     const double unit = face.mmPerUnit(key.sizePt);
     const auto bar = [&](double top, double thickness) {
         out += u"<div class=\"u\" style=\"left:"_s + mm(x) + u";top:"_s + mm(origin.y() + top) + u";width:"_s
-               + mm(std::max(0.0, run.width)) + u";height:"_s + mm(thickness) + u';' + colorStyle(u"background"_s, run.color)
-               + u"\"></div>"_s;
+               + mm(std::max(0.0, run.width)) + u";height:"_s + mm(thickness) + u';'
+               + colorStyle(u"background"_s, run.color) + u"\"></div>"_s;
     };
     if (run.flags & std::uint8_t(RunFlag::Underline)) {
         const double thickness = face.underlineThickness() * unit;

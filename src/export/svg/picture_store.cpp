@@ -89,14 +89,17 @@ QString PictureStore::href(page::ImageId id, QString* error)
     }
     // Unified: named by the picture, so that one picture is one file;
     // otherwise every use gets a file of its own.
-    const QString name = m_settings.unified ? QStringLiteral("obrazek%1.%2").arg(id + 1).arg(QLatin1StringView(encoded.suffix))
-                                            : QStringLiteral("obrazek%1_%2.%3").arg(id + 1).arg(++m_files).arg(QLatin1StringView(encoded.suffix));
-    QIODevice* file = m_sink.create(QDir(m_folder).filePath(name), error, true);
+    const QLatin1StringView suffix(encoded.suffix);
+    const QString name = m_settings.unified
+                             ? QStringLiteral("obrazek%1.%2").arg(id + 1).arg(suffix)
+                             : QStringLiteral("obrazek%1_%2.%3").arg(id + 1).arg(++m_files).arg(suffix);
+    const QString path = QDir(m_folder).filePath(name);
+    QIODevice* file = m_sink.create(path, error, true);
     if (!file)
         return {};
     if (file->write(encoded.bytes) != encoded.bytes.size()) {
-        *error = QStringLiteral("Obrázek „%1“ nelze zapsat: %2").arg(QDir::toNativeSeparators(QDir(m_folder).filePath(name)),
-                                                                     m_sink.writeError());
+        *error = QStringLiteral("Obrázek „%1“ nelze zapsat: %2")
+                     .arg(QDir::toNativeSeparators(path), m_sink.writeError());
         return {};
     }
     // A folder named after the user's file may hold spaces or '#'.

@@ -52,7 +52,8 @@ private:
     void write(QXmlStreamWriter& xml, const page::GradientItem& item);
 
     void writeRun(QXmlStreamWriter& xml, const page::TextRun& run);
-    void strokePath(QXmlStreamWriter& xml, const QPainterPath& path, const page::Stroke& stroke, bool squareEnds = false);
+    void strokePath(QXmlStreamWriter& xml, const QPainterPath& path, const page::Stroke& stroke,
+                    bool squareEnds = false);
     void fillPath(QXmlStreamWriter& xml, const QPainterPath& path, QRgb fill);
     void applyStyle(QXmlStreamWriter& xml, const Style& style);
     // Starts <a> for a link; false when the link is dropped.

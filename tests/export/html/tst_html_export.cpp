@@ -65,6 +65,7 @@ private slots:
     void options();
     void oneCopyOfARepeatedPicture();
     void cancelLeavesNothing();
+    void dataOnly_data();
     void dataOnly();
     void tableLayout();
     void looksLikeThePainter();
@@ -167,13 +168,21 @@ void TstHtmlExport::cancelLeavesNothing()
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
+void TstHtmlExport::dataOnly_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("jako strany") << u"Positioned"_s;
+    QTest::newRow("tabulka") << u"Table"_s;
+}
+
 void TstHtmlExport::dataOnly()
 {
+    QFETCH(QString, layout);
     page::PreparedReport report;
     fillBands(report);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"data.html"_s);
-    QCOMPARE(exportReport(u"html"_s, report, path, {}, {}, true), QString());
+    QCOMPARE(exportReport(u"html"_s, report, path, {{u"Layout"_s, layout}}, {}, true), QString());
     const ParsedHtml html = parseHtml(path);
     QVERIFY(containsLine(html.texts, u"Řádek první"_s));
     QVERIFY(containsLine(html.texts, u"Řádek druhý"_s));
@@ -203,6 +212,7 @@ void TstHtmlExport::tableLayout()
         const QString text = QString::fromUtf8(readAll(path));
         QVERIFY(text.contains(u"colspan="_s));
         QVERIFY(text.contains(u"background:#dce6ff"_s));
+        QVERIFY(text.contains(u"writing-mode:vertical-rl;transform:rotate(180deg)"_s)); // "Svislý text"
         rows[emptyLines] = int(text.count(u"<tr "_s));
     }
     QCOMPARE(QDir(dir.filePath(u"tabulka1_obrazky"_s)).entryList(QDir::Files), QStringList{u"obrazek1.png"_s});
