@@ -7,6 +7,7 @@
 #include "server_process.h"
 #include "smtp/smtp_server.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -104,6 +105,31 @@ private slots:
         QVERIFY(pdfText(exported).contains(u"Faktura č. 2: žluťoučký kůň"_s));
     }
 
+    // A format that writes a file per page, with a setting: each page attached
+    // byte for byte as `sestava export` writes it.
+    void filePerPage()
+    {
+        const QStringList format{u"-f"_s, u"bmp"_s, u"--option"_s, u"Resolution=40"_s};
+        const int before = m_server.messageCount();
+        const CliResult r = runSestava(mailArguments(format), m_dir.path(), environment());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QJsonArray files = m_server.readMessage(before + 1)[u"attachments"_s].toArray();
+        QTemporaryDir out;
+        const CliResult e = runSestava(QStringList{u"export"_s, m_template, u"-o"_s, out.filePath(u"strany.bmp"_s)}
+                                           + format,
+                                       m_dir.path());
+        QVERIFY2(e.exitCode == 0, qPrintable(e.err));
+        const QStringList written = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(files.size(), written.size());
+        for (int page = 1; page <= files.size(); ++page) {
+            QCOMPARE(files[page - 1][u"filename"_s].toString(), u"Přehled faktur.%1.bmp"_s.arg(page));
+            QFile file(out.filePath(u"strany.%1.bmp"_s.arg(page)));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(QByteArray::fromBase64(files[page - 1][u"data"_s].toString().toLatin1()), file.readAll());
+        }
+    }
+
     void defaultSubject()
     {
         const int before = m_server.messageCount();
@@ -152,11 +178,13 @@ private slots:
             arguments << change;
         }
         const int before = m_server.messageCount();
+        const qsizetype logins = m_server.loginAttempts().size();
         const CliResult r = runSestava(arguments, m_dir.path(), environment());
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        // Nothing reached the server, not even a login.
         QCOMPARE(m_server.messageCount(), before);
-        QVERIFY(m_server.loginAttempts().size() <= 3); // only those of the tests above
+        QCOMPARE(m_server.loginAttempts().size(), logins);
     }
 
     void help()

@@ -6,6 +6,7 @@
 #include "mail/mail_entries.h"
 #include "mail/mail_sending.h"
 #include "rep/export_progress.h"
+#include "rep/rep_export_filter.h"
 
 namespace sestava::rep {
 
@@ -91,8 +92,14 @@ bool TrepMailExport::sendReport(QWidget* parent, const page::PreparedReport& rep
     const exporting::Exporter* format = exporting::findExporter(entries.format);
     if (!format)
         format = exporting::findExporter(u"pdf"_s);
+    // The attachment is made as that format's component on the window would make it.
+    exporting::ExportOptions given;
+    if (TrepExportFilter* component = format ? TrepExportFilter::registered(format->id()) : nullptr) {
+        component->loadOptions(settings);
+        given = component->options();
+    }
     exporting::ExportOptions options;
-    if (!format || !exporting::resolveOptions(format->options(), {}, &options, error))
+    if (!format || !exporting::resolveOptions(format->options(), given, &options, error))
         return false;
 
     ExportProgress progress(ShowProgress ? parent : nullptr, u"Příprava přílohy"_s);

@@ -19,6 +19,16 @@ namespace sestava::rep {
 
 class TrepMailExport : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool UseFileCache MEMBER UseFileCache)
+    Q_PROPERTY(bool ShowProgress MEMBER ShowProgress)
+    Q_PROPERTY(bool OverwritePrompt MEMBER OverwritePrompt)
+    Q_PROPERTY(bool DataOnly MEMBER DataOnly)
+    Q_PROPERTY(bool ShowExportDialog MEMBER ShowExportDialog)
+    Q_PROPERTY(int SmtpPort MEMBER SmtpPort)
+    Q_PROPERTY(bool UseIniFile MEMBER UseIniFile)
+    Q_PROPERTY(int TimeOut MEMBER TimeOut)
+    Q_PROPERTY(bool ConfirmReading MEMBER ConfirmReading)
+    Q_PROPERTY(QString UseMAPI MEMBER UseMAPI)
 public:
     explicit TrepMailExport(QObject* owner);
     ~TrepMailExport() override;

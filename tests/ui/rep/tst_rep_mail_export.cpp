@@ -6,6 +6,10 @@
 #include "export/mail/smtp_sender.h"
 #include "mail/mail_dialog.h"
 #include "rep/rep_mail_export.h"
+#include "rep/rep_image_exports.h"
+#include "rep/rep_pdf_export.h"
+#include "rep/rep_preview_host.h"
+#include "rep/rep_report.h"
 #include "smtp/smtp_server.h"
 
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -203,12 +208,25 @@ private slots:
         rep::TrepMailExport component(nullptr);
         component.setPasswordStore(std::make_unique<FakeKeyring>(ring, true));
         component.ShowExportDialog = false;
+        // The attachment takes the settings of its format's component.
+        rep::TrepPDFExport pdf(nullptr);
+        pdf.Author = u"Účtárna"_s;
         component.ConfirmReading = true;
         const int before = m_server.messageCount();
         QString error;
         QVERIFY2(component.sendReport(nullptr, *m_report, u"sestava"_s, settings, &error), qPrintable(error));
         QCOMPARE(m_server.messageCount(), before + 1);
-        const QJsonObject headers = m_server.readMessage(before + 1)[u"headers"_s].toObject();
+        const QJsonObject read = m_server.readMessage(before + 1);
+        const QJsonObject headers = read[u"headers"_s].toObject();
+        const QString attached = dir.filePath(u"priloha.pdf"_s);
+        QFile file(attached);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromBase64(read[u"attachments"_s][0][u"data"_s].toString().toLatin1()));
+        file.close();
+        QProcess info;
+        info.start(u"pdfinfo"_s, {attached});
+        QVERIFY(info.waitForFinished(20000));
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(u"Účtárna"_s));
         QCOMPARE(headers[u"Subject"_s].toString(), u"Bez dialogu"_s);
         QCOMPARE(headers[u"Disposition-Notification-To"_s].toString(), u"jana@firma.cz"_s);
     }
@@ -228,6 +246,39 @@ private slots:
         QVERIFY(!component.sendReport(nullptr, *m_report, u"sestava"_s, settings, &error));
         QVERIFY2(error.contains(u"odmítl přihlášení"_s), qPrintable(error));
         QVERIFY(ring.empty()); // not asked to remember
+    }
+
+    // The preview's export menu offers mail where the window made the
+    // component, and choosing it opens the mail dialog and sends.
+    void previewMenu()
+    {
+        QTemporaryDir dir;
+        QObject window;
+        rep::TrepReport report(&window);
+        report.IniFile = dir.filePath(u"sestava.ini"_s);
+        new rep::TrepPDFExport(&window);
+        new rep::TrepTIFFExport(&window);
+        std::map<QString, QString> ring;
+        auto* component = new rep::TrepMailExport(&window);
+        component->setPasswordStore(std::make_unique<FakeKeyring>(ring, false));
+        new rep::TrepJPEGExport(&window);
+        rep::RepPreviewHost host(report);
+        QStringList offered;
+        for (const preview::ExportFormat& format : host.exportFormats()) {
+            offered << format.id;
+            QVERIFY(!format.icon.isNull());
+        }
+        QCOMPARE(offered, (QStringList{u"pdf"_s, u"tiff"_s, u"mail"_s, u"jpeg"_s}));
+
+        const int before = m_server.messageCount();
+        whenDialogOpens([&](mail::MailDialog* d) {
+            fillAccount(d, password, false);
+            field<QDialogButtonBox>(d, "")->button(QDialogButtonBox::Ok)->click();
+        });
+        host.exportReport(nullptr, *m_report, u"mail"_s, u"Přehled"_s);
+        QCOMPARE(m_server.messageCount(), before + 1);
+        QCOMPARE(m_server.readMessage(before + 1)[u"attachments"_s][0][u"filename"_s].toString(), u"Přehled.pdf"_s);
+        QVERIFY(!fileBytes(report.IniFile).contains(password.toUtf8()));
     }
 
     void dialogChecks_data()
