@@ -101,7 +101,10 @@ char encodeChar(char32_t c, CodePage page)
     case 0x2013: // en and em dash
     case 0x2014:
     case 0x2212: // minus
+    case 0x00B7: // middle dot, a separator in addresses and footers
         return '-';
+    case 0x2022: // bullet
+        return '*';
     case 0x201E: // Czech quotes
     case 0x201C:
     case 0x201D:

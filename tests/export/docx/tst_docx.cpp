@@ -28,6 +28,7 @@ struct DocumentFacts {
     QStringList paragraphs; // text of each paragraph, in order
     int tables = 0;
     int drawings = 0;
+    int floating = 0;       // wp:anchor pictures
     QStringList embeds;     // r:embed of each picture
     QList<QSize> sections;  // w:pgSz of each section, twips
     QStringList orientations;
@@ -67,6 +68,8 @@ DocumentFacts readDocument(const QByteArray& xml)
                 ++facts.tables;
             } else if (name == u"w:drawing") {
                 ++facts.drawings;
+            } else if (name == u"wp:anchor") {
+                ++facts.floating;
             } else if (name == u"a:blip") {
                 facts.embeds << reader.attributes().value(u"r:embed"_s).toString();
             } else if (name == u"w:pgSz") {
@@ -189,6 +192,13 @@ void fillReport(page::PreparedReport& report)
     first.items.push_back(laidOutText(report, {140, 46, 50, 6}, u"1 250,00 Kč"_s, amount));
     first.items.push_back(laidOutText(report, {140, 52, 50, 6}, u"980,50 Kč"_s, amount));
     first.items.push_back(picture(logoId, {150, 250, 40, 20}));
+    // Vector graphics (a barcode's bars) become a picture drawn by the page painter.
+    page::PathItem bars;
+    bars.box = QRectF(20, 100, 40, 15);
+    for (int i = 0; i < 10; ++i)
+        bars.path.addRect(i * 4.0, 0, 2.0, 15.0);
+    bars.fill = qRgb(0, 0, 0);
+    first.items.push_back(bars);
     report.pages().append(first);
 
     page::PreparedPage second;
@@ -196,6 +206,8 @@ void fillReport(page::PreparedReport& report)
     second.items.push_back(laidOutText(report, {20, 20, 100, 8}, u"Strana dvě"_s));
     second.items.push_back(picture(logoId, {20, 40, 40, 20}));
     second.items.push_back(picture(sameLogo, {100, 40, 40, 20}));
+    // A text over a picture: the picture floats at its place on the page.
+    second.items.push_back(laidOutText(report, {110, 45, 40, 6}, u"Přes obrázek"_s));
     report.pages().append(second);
 
     page::PreparedPage third;
@@ -265,8 +277,16 @@ void TestDocx::packageParts()
     for (const QString& name : m_entries.keys())
         if (name.startsWith(u"word/media/"_s))
             media << name;
-    QCOMPARE(media, QStringList{u"word/media/image1.png"_s});
-    QVERIFY(QImage::fromData(m_entries.value(media.first()), "PNG").size() == QSize(40, 20));
+    QCOMPARE(media, (QStringList{u"word/media/image1.png"_s, u"word/media/image2.png"_s}));
+    QImage logoPicture = QImage::fromData(m_entries.value(media.first()), "PNG");
+    QImage bars = QImage::fromData(m_entries.value(media.last()), "PNG");
+    if (logoPicture.size() != QSize(40, 20))
+        std::swap(logoPicture, bars);
+    QCOMPARE(logoPicture.size(), QSize(40, 20));
+    // The bars at 300 dpi: black bars, clear gaps.
+    QCOMPARE(bars.size(), QSize(473, 178));
+    QCOMPARE(QColor(bars.pixel(5, 80)), QColor(Qt::black));
+    QCOMPARE(qAlpha(bars.pixel(35, 80)), 0);
     QVERIFY(m_entries.value(u"word/_rels/document.xml.rels"_s).contains("media/image1.png"));
     QVERIFY(m_entries.value(u"docProps/core.xml"_s).contains("<dc:title>Faktury</dc:title>"));
 }
@@ -287,8 +307,11 @@ void TestDocx::documentContent()
     QVERIFY(facts.rightTexts.contains(u"980,50 Kč"_s));
     QVERIFY(facts.boldTexts.contains(u"Přehled faktur"_s));
     QVERIFY(!facts.boldTexts.contains(u"Poznámka"_s));
-    QCOMPARE(facts.drawings, 3);
-    QCOMPARE(facts.embeds, QStringList(3, facts.embeds.value(0)));
+    QCOMPARE(facts.drawings, 4);
+    QCOMPARE(facts.floating, 1);
+    QList<int> uses{int(facts.embeds.count(u"rIdImg1"_s)), int(facts.embeds.count(u"rIdImg2"_s))};
+    std::sort(uses.begin(), uses.end());
+    QCOMPARE(uses, (QList<int>{1, 3}));
     // A4 twice, then A5 landscape: two sections.
     QCOMPARE(facts.sections, (QList<QSize>{QSize(11906, 16838), QSize(11906, 8391)}));
     QCOMPARE(facts.orientations, (QStringList{QString(), u"landscape"_s}));
@@ -318,7 +341,7 @@ void TestDocx::writerReadsIt()
                                  .out.replace(QChar(0xA0), u' ');
         const QStringList expected = page == 1   ? QStringList{u"Přehled faktur"_s, u"Odběratel"_s, u"Dvořák a syn"_s,
                                                              u"1 250,00 Kč"_s}
-                                     : page == 2 ? QStringList{u"Strana dvě"_s}
+                                     : page == 2 ? QStringList{u"Strana dvě"_s, u"Přes obrázek"_s}
                                                  : QStringList{u"Příloha na A5"_s};
         for (const QString& words : expected)
             QVERIFY2(text.contains(words), qPrintable(u"page %1: %2 not in\n%3"_s.arg(page).arg(words, text)));

@@ -102,7 +102,10 @@ void TestDotMatrix::codePages()
     QCOMPARE(exporting::encodeText(pangram, codePage).toHex(' '), expected.toHex(' '));
     // Letters the page lacks lose their accent; Czech spacing stays spacing.
     QCOMPARE(exporting::encodeText(u"ŕ\u00a0ß€ł"_s, exporting::CodePage::Cp852), QByteArray("\xea \xe1?\x88"));
-    QCOMPARE(exporting::encodeText(u"ő\u202f–„x“"_s, codePage), QByteArray(codePage == exporting::CodePage::Cp852 ? "\x8b -\"x\"" : "o -\"x\""));
+    const bool cp852 = codePage == exporting::CodePage::Cp852;
+    QCOMPARE(exporting::encodeText(u"ő\u202f–„x“"_s, codePage), QByteArray(cp852 ? "\x8b -\"x\"" : "o -\"x\""));
+    // The middle dot of "s.r.o. · zapsáno": Kamenický has it, CP852 has no such dot.
+    QCOMPARE(exporting::encodeText(u"a · b"_s, codePage), QByteArray(cp852 ? "a - b" : "a \xfa b"));
 }
 
 void TestDotMatrix::expectedBytes_data()
