@@ -103,8 +103,12 @@ public:
     explicit TrepDotMatrixExport(QObject* owner);
     int EscModel = 0;
     bool GraphicFrames = false;
-    bool SaveToFile = false;
+    bool SaveToFile = false; // false: the text goes raw to a printer queue the user picks
     bool UseIniSettings = true;
+
+    bool writesFile() const override { return SaveToFile; }
+    // Asks for the printer queue, offering the last one used.
+    bool chooseDestination(QWidget* parent, QSettings& settings) override;
 };
 
 } // namespace sestava::rep

@@ -170,6 +170,13 @@ bool TrepExportFilter::editOptions(QWidget* parent, QSettings& settings)
     return true;
 }
 
+bool TrepExportFilter::chooseDestination(QWidget* parent, QSettings& settings)
+{
+    (void)parent;
+    (void)settings;
+    return true;
+}
+
 bool TrepExportFilter::confirmOverwrite(QWidget* parent, const QString& path, int pageCount) const
 {
     const exporting::Exporter* format = exporter();

@@ -60,6 +60,13 @@ public:
     // as the last used ones. A format without settings asks nothing.
     virtual bool editOptions(QWidget* parent, QSettings& settings);
 
+    // False when, with its settings, the export goes elsewhere than to a file
+    // the user names (a printer queue): the preview asks for no file name
+    // but chooseDestination() instead.
+    virtual bool writesFile() const { return true; }
+    // Asks where such an export goes (true: go on) and remembers it.
+    virtual bool chooseDestination(QWidget* parent, QSettings& settings);
+
     // With OverwritePrompt, asks before an export replaces files that exist
     // (the main one or, for a file per page, any page's); true: go on.
     bool confirmOverwrite(QWidget* parent, const QString& path, int pageCount) const;

@@ -106,20 +106,25 @@ void RepPreviewHost::exportWith(QWidget* parent, page::PreparedReport& prepared,
                                 const QString& fileBaseName)
 {
     auto settings = m_report.settings();
-    const QString folder = settings->value(lastFolderKey, QDir::homePath()).toString();
-    const QString baseName = fileBaseName.isEmpty() ? u"sestava"_s : fileBaseName;
-    const QString suggested = QDir(folder).filePath(baseName + u'.' + filter.fileSuffix());
-    // The component asks about replacing files itself: a format may write
-    // one file per page, which the dialog does not know of.
-    QString path = QFileDialog::getSaveFileName(parent, u"Export – %1"_s.arg(filter.caption()), suggested,
-                                                filter.fileFilter(), nullptr, QFileDialog::DontConfirmOverwrite);
-    if (path.isEmpty())
+    QString path;
+    if (filter.writesFile()) {
+        const QString folder = settings->value(lastFolderKey, QDir::homePath()).toString();
+        const QString baseName = fileBaseName.isEmpty() ? u"sestava"_s : fileBaseName;
+        const QString suggested = QDir(folder).filePath(baseName + u'.' + filter.fileSuffix());
+        // The component asks about replacing files itself: a format may write
+        // one file per page, which the dialog does not know of.
+        path = QFileDialog::getSaveFileName(parent, u"Export – %1"_s.arg(filter.caption()), suggested,
+                                            filter.fileFilter(), nullptr, QFileDialog::DontConfirmOverwrite);
+        if (path.isEmpty())
+            return;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += u'.' + filter.fileSuffix();
+        settings->setValue(lastFolderKey, QFileInfo(path).absolutePath());
+        if (!filter.confirmOverwrite(parent, path, prepared.pages().count()))
+            return;
+    } else if (!filter.chooseDestination(parent, *settings)) {
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += u'.' + filter.fileSuffix();
-    settings->setValue(lastFolderKey, QFileInfo(path).absolutePath());
-    if (!filter.confirmOverwrite(parent, path, prepared.pages().count()))
-        return;
+    }
 
     QString error;
     filter.readFiles = run::filesReportReads(m_report.report(), m_report.report().fileName());

@@ -3,6 +3,7 @@
 // options and the settings store, progress with cancel, the question before
 // files are replaced, DataOnly.
 
+#include "cups/cups_server.h"
 #include "export/registry/export_registry.h"
 #include "rep/rep_document_exports.h"
 #include "rep/rep_image_exports.h"
@@ -123,7 +124,17 @@ std::vector<std::unique_ptr<TrepExportFilter>> allComponents()
 
 class TstRepExports : public QObject {
     Q_OBJECT
+    testing::CupsServer m_cups;
+
 private slots:
+    void initTestCase()
+    {
+        // Before anything looks up a printer: Qt reads the CUPS server once.
+        const QString problem = m_cups.startForThisProcess(QStringLiteral("Kancelar"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY2(m_cups.addRawQueue(QStringLiteral("Jehlickova")), qPrintable(m_cups.errorText()));
+    }
+
     void pdfComponentHoldsItsSettings()
     {
         TrepPDFExport pdf(nullptr);
@@ -363,6 +374,46 @@ private slots:
         later.loadOptions(store);
         QCOMPARE(later.options().value(QStringLiteral("ColorMode")).toString(), QStringLiteral("Gray"));
         QCOMPARE(later.options().value(QStringLiteral("Resolution")).toInt(), 300);
+    }
+
+    // Dot-matrix text with SaveToFile false names no file: the user picks a
+    // printer queue (the last one offered again) and the text goes there raw.
+    void dotMatrixTextGoesToAPrinterQueue()
+    {
+        const auto components = allComponents();
+        auto* dotMatrix = static_cast<TrepDotMatrixExport*>(TrepExportFilter::registered(QStringLiteral("txt")));
+        QVERIFY2(dotMatrix, "the dot-matrix format is not registered");
+        dotMatrix->ShowProgress = false;
+        QVERIFY(!dotMatrix->writesFile());
+        QTemporaryDir dir;
+        QSettings store(dir.filePath(QStringLiteral("nastaveni.ini")), QSettings::IniFormat);
+        QStringList offered;
+        onNextModal<QDialog>([&offered](QDialog* d) {
+            auto* printers = d->findChild<QComboBox*>(QStringLiteral("Printer"));
+            for (int i = 0; i < printers->count(); ++i)
+                offered << printers->itemData(i).toString();
+            printers->setCurrentIndex(printers->findData(QStringLiteral("Jehlickova")));
+            d->accept();
+        });
+        QVERIFY(dotMatrix->chooseDestination(nullptr, store));
+        QVERIFY2(offered.contains(QStringLiteral("Jehlickova")), qPrintable(offered.join(u',')));
+        QString error;
+        QVERIFY2(dotMatrix->exportToFile(*report(2), QString(), &error, nullptr), qPrintable(error));
+        QVERIFY2(m_cups.waitUntilIdle(20000), qPrintable(m_cups.errorText()));
+        QFile job(m_cups.spooledDocument(1));
+        QVERIFY2(job.open(QIODevice::ReadOnly), qPrintable(job.fileName()));
+        const QByteArray spooled = job.readAll();
+        QVERIFY2(spooled.contains("dek dat 2"), spooled.left(400).constData());
+        QVERIFY(!spooled.contains("%PDF"));
+
+        TrepDotMatrixExport later(nullptr);
+        QString preselected;
+        onNextModal<QDialog>([&preselected](QDialog* d) {
+            preselected = d->findChild<QComboBox*>(QStringLiteral("Printer"))->currentData().toString();
+            d->reject();
+        });
+        QVERIFY(!later.chooseDestination(nullptr, store));
+        QCOMPARE(preselected, QStringLiteral("Jehlickova"));
     }
 
     // A value in the store that the format does not take leaves the
