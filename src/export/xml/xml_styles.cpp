@@ -36,6 +36,37 @@ int weightOf(double width)
     return width < 0.4 ? 1 : width < 0.9 ? 2 : 3;
 }
 
+// Readers of this format take unescaped spaces, and the dots of a date, as
+// nothing: literal characters get a backslash, as the format's own writer
+// gives them. Quoted text and escaped characters stay as they are.
+QString escapedLiterals(const QString& format)
+{
+    bool quoted = false;
+    bool numeric = false;
+    for (const QChar c : format) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && (c == u'0' || c == u'#'))
+            numeric = true;
+    }
+    QString out;
+    quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\\' && i + 1 < format.size()) {
+            out += c;
+            out += format[++i];
+            continue;
+        }
+        if (c == u'"')
+            quoted = !quoted;
+        if (!quoted && (c == u' ' || (c == u'.' && !numeric)))
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 QByteArray xmlEscaped(const QString& text)
@@ -122,7 +153,7 @@ QByteArray XmlStyles::id(const CellStyle& given, const QString& numberFormat)
     if (qAlpha(style.fill) > 0)
         x += "   <Interior ss:Color=\"" + colourOf(style.fill) + "\" ss:Pattern=\"Solid\"/>\n";
     if (!numberFormat.isEmpty())
-        x += "   <NumberFormat ss:Format=\"" + xmlEscaped(numberFormat) + "\"/>\n";
+        x += "   <NumberFormat ss:Format=\"" + xmlEscaped(escapedLiterals(numberFormat)) + "\"/>\n";
     x += "  </Style>\n";
     return id;
 }
