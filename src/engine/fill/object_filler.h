@@ -30,10 +30,23 @@ class Style;
 // What a subreport prints for the current row: the bands of its page one
 // below the other in a strip of the object's width.
 struct SubreportStrip {
+    // Headers printed again at the top of a part after a cut: items
+    // relative to their top.
+    struct Headers {
+        std::vector<page::Item> items;
+        double height = 0.0;
+    };
+    // Where the strip may be cut (below a band that is not a header), and
+    // which headers then start the rest (-1: none).
+    struct Cut {
+        double at = 0.0;
+        int headers = -1;
+    };
+
     double width = 0.0;
     std::vector<page::Item> items; // relative to the strip's top-left
-    // The bottoms of its bands, ascending: where the strip may be cut.
-    std::vector<double> bandBottoms;
+    std::vector<Cut> cuts;         // ascending
+    std::vector<Headers> headers;
     double height = 0.0;
 };
 

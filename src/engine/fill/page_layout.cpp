@@ -284,6 +284,13 @@ void PageLayout::putFlow(BandOutput& band, QPointF origin)
         ++m_pageBoundBands;
     const std::size_t before = m_page.items.size();
     putBand(band, origin, m_page.items);
+    if (m_strip && plan.band->reprintOnNewPage) {
+        SubreportStrip::Headers& header = m_stripHeaders[&plan];
+        header.items.assign(m_page.items.begin() + std::ptrdiff_t(before), m_page.items.end());
+        for (page::Item& item : header.items)
+            translateItem(item, QPointF(0.0, -origin.y()));
+        header.height = band.height;
+    }
     m_y += band.height;
     if (band.height > 0.0 || m_page.items.size() > before) {
         m_columnUsed = true;
@@ -324,7 +331,10 @@ void PageLayout::place(BandOutput& band)
         const double room = m_bottom - m_y;
         if (band.height <= room + epsilon) {
             putFlow(band, QPointF(columnX(), m_y));
-            noteStripCut();
+            // A header never ends a part alone.
+            const Band::Type type = band.plan->band->type;
+            if (type != Band::Type::DataHeader && type != Band::Type::GroupHeader)
+                noteStripCut();
             return;
         }
         if (m_columnUsed && band.height <= emptyColumnHeight() + epsilon) {
@@ -463,9 +473,29 @@ void PageLayout::flushLabels()
 
 void PageLayout::noteStripCut()
 {
-    if (m_strip && !m_labels.active
-        && (m_strip->bandBottoms.empty() || m_strip->bandBottoms.back() < m_y - epsilon))
-        m_strip->bandBottoms.push_back(m_y);
+    if (!m_strip || m_labels.active || (!m_strip->cuts.empty() && m_strip->cuts.back().at >= m_y - epsilon))
+        return;
+    SubreportStrip::Cut cut;
+    cut.at = m_y;
+    if (!m_reprints.empty()) {
+        if (m_reprints != m_lastCutHeaders || m_strip->headers.empty()) {
+            SubreportStrip::Headers set;
+            for (const BandPlan* plan : m_reprints) {
+                const auto it = m_stripHeaders.find(plan);
+                if (it == m_stripHeaders.end())
+                    continue;
+                for (page::Item item : it->second.items) {
+                    translateItem(item, QPointF(0.0, set.height));
+                    set.items.push_back(std::move(item));
+                }
+                set.height += it->second.height;
+            }
+            m_strip->headers.push_back(std::move(set));
+            m_lastCutHeaders = m_reprints;
+        }
+        cut.headers = int(m_strip->headers.size()) - 1;
+    }
+    m_strip->cuts.push_back(cut);
 }
 
 void PageLayout::newPage()

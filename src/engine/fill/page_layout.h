@@ -8,6 +8,7 @@
 
 #include <QRectF>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -118,6 +119,10 @@ private:
     FillContext& m_context;
     const PagePlan& m_plan;
     SubreportStrip* m_strip = nullptr;
+    // The items each reprinted header printed last in the strip, and which
+    // set of them the last cut used.
+    std::map<const BandPlan*, SubreportStrip::Headers> m_stripHeaders;
+    std::vector<const BandPlan*> m_lastCutHeaders;
     QRectF m_area;
     QSizeF m_pageSize;
     int m_columns = 1;

@@ -8,6 +8,7 @@
 #include "objects/subreport_object.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sestava {
 
@@ -100,38 +101,67 @@ void SubreportFiller::fill(FillContext& context, ObjectOutput& out)
         out.items.push_back(std::move(item));
     }
     m_strip.items.clear();
-    for (double bottom : m_strip.bandBottoms) {
-        if (bottom > epsilon && bottom < m_strip.height - epsilon)
-            out.splitPoints.push_back(bottom);
+    for (const SubreportStrip::Cut& cut : m_strip.cuts) {
+        if (cut.at > epsilon && cut.at < m_strip.height - epsilon)
+            out.splitPoints.push_back(cut.at);
     }
 }
 
-// The items stay in their final form (cutAway is never used): what lies
-// below the cut moves up into the rest, with the cuts that are left.
+double SubreportFiller::headersAt(double position) const
+{
+    const SubreportStrip::Cut* cut = cutAt(position);
+    return cut && cut->headers >= 0 ? m_strip.headers[std::size_t(cut->headers)].height : 0.0;
+}
+
+const SubreportStrip::Cut* SubreportFiller::cutAt(double position) const
+{
+    const auto it = std::find_if(m_strip.cuts.begin(), m_strip.cuts.end(),
+                                 [&](const SubreportStrip::Cut& c) { return std::abs(c.at - position) < epsilon; });
+    return it == m_strip.cuts.end() ? nullptr : &*it;
+}
+
+// A part's cutAway is where it begins in the strip; below the headers
+// printed again at its top, the strip goes on from there. The items are
+// always in their final form.
 void SubreportFiller::split(ObjectOutput& out, double at, ObjectOutput& rest) const
 {
     const double top = out.box.top();
+    const double begins = out.cutAway;
+    const double position = at - (begins > epsilon ? headersAt(begins) : 0.0) + begins; // of the cut, in the strip
+    const SubreportStrip::Cut* cut = cutAt(position);
+    const SubreportStrip::Headers* headers =
+        cut && cut->headers >= 0 ? &m_strip.headers[std::size_t(cut->headers)] : nullptr;
+    const double repeated = headers ? headers->height : 0.0;
+
     rest.visible = out.visible;
     rest.box = out.box;
-    rest.box.setHeight(std::max(0.0, out.box.height() - at));
+    rest.box.setHeight(std::max(0.0, out.box.height() - at) + repeated);
     out.box.setHeight(at);
+    if (headers) {
+        for (page::Item item : headers->items) {
+            translateItem(item, out.box.topLeft());
+            rest.items.push_back(std::move(item));
+        }
+    }
     std::vector<page::Item> above;
     for (page::Item& item : out.items) {
         const double itemTop = std::visit([](const auto& i) { return i.box.top(); }, item) - top;
         if (itemTop >= at - epsilon) {
-            translateItem(item, QPointF(0.0, -at));
+            translateItem(item, QPointF(0.0, repeated - at));
             rest.items.push_back(std::move(item));
         } else {
             above.push_back(std::move(item));
         }
     }
     out.items = std::move(above);
-    for (std::size_t i = out.firstSplit; i < out.splitPoints.size(); ++i) {
-        if (out.splitPoints[i] > at + epsilon)
-            rest.splitPoints.push_back(out.splitPoints[i] - at);
+    rest.cutAway = position;
+    for (const SubreportStrip::Cut& c : m_strip.cuts) {
+        if (c.at > position + epsilon && c.at < m_strip.height - epsilon)
+            rest.splitPoints.push_back(c.at + repeated);
     }
     out.splitPoints.clear();
     out.firstSplit = 0;
+    out.cutAway = 0.0;
 }
 
 } // namespace sestava

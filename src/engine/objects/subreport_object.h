@@ -5,7 +5,8 @@
 // parameters read the row around the object (":zakaznik" from
 // "Zakaznici.id") thus shows that row's details. It is as tall as what its
 // page printed, so it grows the band (with canGrow), and it is cut between
-// pages after any of its bands.
+// pages after any of its bands but a header, its headers marked
+// reprintOnNewPage printed again at the top of the rest.
 
 #include "model/report_object.h"
 

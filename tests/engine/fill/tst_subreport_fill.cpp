@@ -45,6 +45,8 @@ QByteArray templateText(const QString& page = QStringLiteral("Objednavky"), cons
                 "<text name=\"Titul\" width=\"60\" height=\"4\"><content>T:[Z.id]</content></text>%3</band>"
                 "<band name=\"Obj\" type=\"MasterData\" height=\"4\" dataSet=\"O\">"
                 "<text name=\"Radek\" width=\"60\" height=\"4\"><content>O:[O.id]:[O.castka]</content></text>"
+                "<band name=\"ObjHlavicka\" type=\"DataHeader\" height=\"4\" reprintOnNewPage=\"true\">"
+                "<text name=\"Hlavicka\" width=\"60\" height=\"4\"><content>H:[Z.id]</content></text></band>"
                 "<band name=\"ObjPata\" type=\"DataFooter\" height=\"4\">"
                 "<text name=\"Suma\" width=\"60\" height=\"4\"><content>S:[SUM(O.castka)]|[COUNT()]</content></text>"
                 "</band></band></page>\n"
@@ -109,8 +111,13 @@ private:
                 orders.prepare(QStringLiteral("SELECT id, castka FROM objednavky WHERE zakaznik = ? ORDER BY id"));
                 orders.addBindValue(customers.value(0));
                 orders.exec();
-                while (orders.next())
+                bool first = true;
+                while (orders.next()) {
+                    if (first)
+                        lines << QStringLiteral("H:") + id;
+                    first = false;
                     lines << QStringLiteral("O:%1:%2").arg(orders.value(0).toString(), orders.value(1).toString());
+                }
                 QSqlQuery total(db);
                 total.prepare(QStringLiteral("SELECT SUM(castka), COUNT(*) FROM objednavky WHERE zakaznik = ?"));
                 total.addBindValue(customers.value(0));
@@ -155,9 +162,25 @@ private slots:
         QVERIFY2(f.checked && f.filled, qPrintable(f.checkDiagnostics.toString() + f.diagnostics.toString()));
         QVERIFY2(f.diagnostics.isEmpty(), qPrintable(f.diagnostics.toString()));
         const std::vector<Line> lines = linesOf(*f.prepared);
+        // A subreport cut between pages goes on under its header printed
+        // again; without those, each line is there once.
         QStringList printed;
-        for (const Line& line : lines)
+        int repeatedHeaders = 0;
+        QString customer;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line& line = lines[i];
+            if (line.text.startsWith(QStringLiteral("T:")))
+                customer = line.text.mid(2);
+            const bool cutInside = i > 0 && lines[i - 1].page != line.page
+                && (lines[i - 1].text.startsWith(u'O') || lines[i - 1].text.startsWith(u'H'));
+            if (cutInside) {
+                QCOMPARE(line.text, QStringLiteral("H:") + customer);
+                ++repeatedHeaders;
+                continue;
+            }
             printed << line.text;
+        }
+        QVERIFY(repeatedHeaders > 0);
         // In order, once each: the subreport page printed nowhere on its own.
         QCOMPARE(printed, expectedLines());
         int cutInsideSubreport = 0;
@@ -165,12 +188,15 @@ private slots:
             const Line& line = lines[i];
             QVERIFY2(line.box.top() >= margin - 0.01 && line.box.bottom() <= pageHeight - margin + 0.01,
                      qPrintable(QStringLiteral("%1 at %2 on page %3").arg(line.text).arg(line.box.top()).arg(line.page)));
-            if (line.text.startsWith(u'O') || line.text.startsWith(u'S')) {
+            if (line.text.startsWith(u'O') || line.text.startsWith(u'S') || line.text.startsWith(u'H')) {
                 // Inside the subreport object: its left and its width.
                 QCOMPARE(line.box.left(), margin + 10.0);
-                if (i > 0 && lines[i - 1].page != line.page && lines[i - 1].text.startsWith(u'O')) {
+                if (i > 1 && lines[i - 1].page != lines[i - 2].page && lines[i - 1].text.startsWith(u'H')
+                    && lines[i - 2].text.startsWith(u'O')) {
                     ++cutInsideSubreport;
-                    QCOMPARE(line.box.top(), margin); // the rest starts at the top of the next page
+                    // The rest starts at the top of the next page, under the header.
+                    QCOMPARE(lines[i - 1].box.top(), margin);
+                    QCOMPARE(line.box.top(), margin + 4.0);
                 }
             }
         }
