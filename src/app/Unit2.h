@@ -9,6 +9,7 @@ class QFileDialog;
 class QMenu;
 
 namespace sestava::rep {
+class TrepChartObject;
 class TrepDBDataset;
 class TrepDialogControls;
 class TrepObjectKind;
@@ -81,6 +82,8 @@ private:
     sestava::rep::TrepDBDataset *repDBDataset1 = nullptr;
     sestava::rep::TrepObjectKind *repBarCodeObject1 = nullptr;
     sestava::rep::TrepObjectKind *repCheckBoxObject1 = nullptr;
+    sestava::rep::TrepObjectKind *repGradientObject1 = nullptr;
+    sestava::rep::TrepChartObject *repChartObject1 = nullptr;
     sestava::rep::TrepObjectKind *repCrossObject1 = nullptr;
 };
 

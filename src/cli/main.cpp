@@ -7,7 +7,9 @@
 #include "cli/interrupt.h"
 #include "cli/run_clock.h"
 
-#include <QGuiApplication>
+#include "export/chart/qt_chart_renderer.h"
+
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -31,11 +33,13 @@ int main(int argc, char* argv[])
     sestava::cli::startRunClock();
     if (!qEnvironmentVariableIsSet("SESTAVA_QT_MESSAGES"))
         qInstallMessageHandler(quietQtMessages);
-    // Fonts and images need a QGuiApplication; the offscreen platform needs no
+    // Fonts and images need a QGuiApplication, charts (drawn with Qt's
+    // graphics widgets) a QApplication; the offscreen platform needs no
     // display. A platform the user chose is kept.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    sestava::chart::installChartRenderer();
     QCoreApplication::setApplicationName(u"sestava"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(SESTAVA_VERSION));
 

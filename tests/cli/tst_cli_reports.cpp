@@ -193,6 +193,30 @@ private slots:
         QVERIFY(row.indexOf(first[1]) < row.indexOf(first[2]));
     }
 
+    // Run headless, charts print as text and paths; the bars' labels are the
+    // month sums of the demo data.
+    void charts()
+    {
+        const QString pdf = exportPdf(u"trzby_grafy.sestava"_s);
+        QVERIFY(!pdf.isEmpty());
+        QString text = pdfText(pdf);
+        for (const QString& title : {u"Tržby bez DPH podle měsíců"_s, u"Tržby podle sazeb DPH"_s, u"Podle měst"_s,
+                                     u"Kč bez DPH"_s, u"Skutečnost"_s, u"Měsíc"_s, u"21 %"_s})
+            QVERIFY2(text.contains(title), qPrintable(title + u"\n"_s + text));
+        for (const QString& city : rows(u"SELECT DISTINCT mesto FROM zakaznici"_s))
+            QVERIFY2(text.contains(city.left(10)), qPrintable(city));
+        text.remove(u' ').remove(QChar(0x00a0)).remove(QChar(0x202f));
+        const QStringList sums = rows(u"SELECT ROUND(SUM(p.mnozstvi * p.cena_bez_dph)) FROM polozky p "
+                                      "JOIN faktury f ON f.cislo = p.faktura GROUP BY substr(f.datum, 1, 7)"_s);
+        QVERIFY(sums.size() >= 6);
+        for (const QString& sum : sums)
+            QVERIFY2(text.contains(QString::number(qRound64(sum.toDouble()))), qPrintable(sum + u"\n"_s + text));
+        QProcess images;
+        images.start(u"pdfimages"_s, {u"-list"_s, pdf});
+        QVERIFY(images.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).count(u'\n'), 2); // the header only
+    }
+
     void longText()
     {
         const QString pdf = exportPdf(u"dlouhy_text.sestava"_s);
@@ -263,7 +287,8 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         for (const char* name : {"zakaznici.sestava", "faktura.sestava", "stitky.sestava", "dlouhy_text.sestava",
-                                 "stitky_zbozi.sestava", "faktury_sazby.sestava", "poukazky.sestava"})
+                                 "stitky_zbozi.sestava", "faktury_sazby.sestava", "poukazky.sestava",
+                                 "trzby_grafy.sestava"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void checkDemoReports()

@@ -15,7 +15,6 @@ namespace {
 
 // Space between the bars and the human-readable text, mm.
 constexpr double textGap = 0.5;
-constexpr QRgb errorColor = 0xffd00000;
 
 int normalizedRotation(int degrees)
 {
@@ -53,30 +52,6 @@ void BarcodeFiller::report(const QString& data, const QString& reason, FillCompi
     d.line = m_barcode.sourcePosition().line;
     d.column = m_barcode.sourcePosition().column;
     compiler.diagnostics().add(std::move(d));
-}
-
-void BarcodeFiller::placeErrorMark(ObjectOutput& out) const
-{
-    const QRectF box = out.box;
-    Frame frame;
-    for (FrameLine& side : frame.sides) {
-        side.visible = true;
-        side.width = 0.3;
-        side.color = QColor::fromRgba(errorColor);
-    }
-    out.items.emplace_back(frameItem(frame, QColor(), box, m_barcode.name()));
-    page::Stroke stroke;
-    stroke.color = errorColor;
-    stroke.width = 0.3;
-    for (const auto& [from, to] : {std::pair{box.topLeft(), box.bottomRight()}, std::pair{box.bottomLeft(), box.topRight()}}) {
-        page::LineItem line;
-        line.box = box;
-        line.object = m_barcode.name();
-        line.p1 = from - box.topLeft();
-        line.p2 = to - box.topLeft();
-        line.stroke = stroke;
-        out.items.emplace_back(std::move(line));
-    }
 }
 
 void BarcodeFiller::place(const EncodedSymbol& symbol, FillCompiler& compiler, ObjectOutput& out)
@@ -173,7 +148,7 @@ void BarcodeFiller::fill(FillContext& context, ObjectOutput& out)
     auto encoded = encodeBarcode(m_barcode, data);
     if (const auto* failure = std::get_if<EncodeFailure>(&encoded)) {
         report(data, failure->reason, context.compiler);
-        placeErrorMark(out);
+        addErrorMark(out.box, m_barcode.name(), out.items);
         return;
     }
     place(std::get<EncodedSymbol>(encoded), context.compiler, out);

@@ -22,7 +22,6 @@ public:
 private:
     void compile(FillCompiler& compiler);
     void place(const EncodedSymbol& symbol, FillCompiler& compiler, ObjectOutput& out);
-    void placeErrorMark(ObjectOutput& out) const;
     void report(const QString& data, const QString& reason, FillCompiler& compiler);
 
     const BarcodeObject& m_barcode;

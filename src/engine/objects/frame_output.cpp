@@ -44,3 +44,31 @@ page::FrameItem frameItem(const Frame& frame, const QColor& fill, const QRectF& 
 }
 
 } // namespace sestava
+
+namespace sestava {
+
+void addErrorMark(const QRectF& box, const QString& object, std::vector<page::Item>& items)
+{
+    constexpr QRgb errorColor = 0xffd00000;
+    Frame frame;
+    for (FrameLine& side : frame.sides) {
+        side.visible = true;
+        side.width = 0.3;
+        side.color = QColor::fromRgba(errorColor);
+    }
+    items.emplace_back(frameItem(frame, QColor(), box, object));
+    page::Stroke stroke;
+    stroke.color = errorColor;
+    stroke.width = 0.3;
+    for (const auto& [from, to] : {std::pair{box.topLeft(), box.bottomRight()}, std::pair{box.bottomLeft(), box.topRight()}}) {
+        page::LineItem line;
+        line.box = box;
+        line.object = object;
+        line.p1 = from - box.topLeft();
+        line.p2 = to - box.topLeft();
+        line.stroke = stroke;
+        items.emplace_back(std::move(line));
+    }
+}
+
+} // namespace sestava

@@ -11,6 +11,7 @@ namespace sestava {
 class GradientObject : public ReportObject {
     Q_OBJECT
     Q_CLASSINFO("element", "gradient")
+    Q_CLASSINFO("offeredByHost", "true")
 public:
     // Where the start colour runs to the end colour: left to right, top to
     // bottom, top left to bottom right, bottom left to top right, or from the

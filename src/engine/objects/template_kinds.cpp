@@ -7,6 +7,7 @@
 #include "model/report_page.h"
 #include "model/style.h"
 #include "objects/barcode_object.h"
+#include "objects/chart_object.h"
 #include "objects/checkbox_object.h"
 #include "objects/gradient_object.h"
 #include "objects/crosstab_object.h"
@@ -45,6 +46,7 @@ KindRegistry& templateKinds()
         itemKind<BarcodeObject>(u"Čárový kód"_s, u"view-barcode"_s),
         itemKind<CheckBoxObject>(u"Zaškrtávací pole"_s, u"checkbox"_s),
         itemKind<GradientObject>(u"Přechod barev"_s, u"color-gradient"_s),
+        itemKind<ChartObject>(u"Graf"_s, u"office-chart-bar"_s),
         itemKind<CrossTabObject>(u"Křížová tabulka"_s, u"sestava-crosstab"_s),
         itemKind<SubreportObject>(u"Podsestava"_s, u"sestava-subreport"_s),
         itemKind<DialogPage>(u"Dialogová stránka"_s, u"sestava-dialog"_s),

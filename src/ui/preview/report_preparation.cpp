@@ -1,5 +1,7 @@
 #include "preview/report_preparation.h"
 
+#include "fill/main_thread_work.h"
+
 namespace sestava::preview {
 
 namespace {
@@ -62,8 +64,11 @@ void ReportPreparation::wait()
 
 void ReportPreparation::join()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    if (!m_thread.joinable())
+        return;
+    // The fill may be waiting for this thread to draw a chart for it.
+    runMainThreadWorkUntil(m_done);
+    m_thread.join();
 }
 
 void ReportPreparation::poll()

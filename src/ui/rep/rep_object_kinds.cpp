@@ -1,5 +1,6 @@
 #include "rep/rep_object_kinds.h"
 
+#include "export/chart/qt_chart_renderer.h"
 #include "fill/report_filler.h"
 
 #include <vector>
@@ -28,6 +29,11 @@ TrepObjectKind::TrepObjectKind(QObject* owner, QString element)
 TrepObjectKind::~TrepObjectKind()
 {
     std::erase(alive(), this);
+}
+
+TrepChartObject::TrepChartObject(QObject* owner) : TrepObjectKind(owner, QStringLiteral("chart"))
+{
+    chart::installChartRenderer();
 }
 
 QStringList TrepObjectKind::available()

@@ -30,6 +30,14 @@ private:
     QString m_element;
 };
 
+// Charts also need something to draw them: this component installs the
+// Qt Charts renderer (export/chart) for the process.
+class TrepChartObject : public TrepObjectKind {
+    Q_OBJECT
+public:
+    explicit TrepChartObject(QObject* owner);
+};
+
 // The kinds of the components alive now, for a fill.
 void applyObjectKinds(FillOptions& options);
 

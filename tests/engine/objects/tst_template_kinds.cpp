@@ -30,7 +30,7 @@ void TestTemplateKinds::everyKindIsKnownOnFirstUse_data()
     for (const char* element : {"variable", "style", "data", "connection", "query", "table", "csv", "json",
                                 "hostData", "parameter", "relation", "page", "band"})
         QTest::newRow(element) << QString::fromLatin1(element) << false;
-    for (const char* element : {"text", "picture", "line", "shape", "barcode", "checkbox", "gradient", "crosstab", "subreport"})
+    for (const char* element : {"text", "picture", "line", "shape", "barcode", "checkbox", "gradient", "chart", "crosstab", "subreport"})
         QTest::newRow(element) << QString::fromLatin1(element) << true;
 }
 

@@ -1,8 +1,11 @@
 // Reports that are not whole (a cancelled preparation, a fill with errors, a
 // template with faults) say so above their pages and ask before they are
 // printed or exported; a report opened from a file carries its own name; a
-// page setup waits for the running preparation before the template changes.
+// page setup waits for the running preparation before the template changes,
+// and waiting for it runs what the fill asks of the GUI thread meanwhile.
 #include "preview_fixture.h"
+
+#include "fill/main_thread_work.h"
 
 #include "page/prepared_report_file.h"
 
@@ -50,7 +53,26 @@ private slots:
     void wholeReportDoesNotAsk();
     void openedFileCarriesItsName();
     void pageSetupWaitsForThePreparation();
+    void waitingRunsWhatTheFillAsksOfThisThread();
 };
+
+void TestPreviewUnfinished::waitingRunsWhatTheFillAsksOfThisThread()
+{
+    // A chart is drawn with widgets on this thread while the fill waits for
+    // it; wait() blocks without an event loop, and neither may wait for ever.
+    ReportPreparation preparation;
+    const QThread* gui = QThread::currentThread();
+    std::atomic<int> ranHere{0};
+    preparation.start([&](page::PreparedReport& out, std::atomic<bool>&, Diagnostics&) {
+        for (int i = 0; i < 3; ++i)
+            runOnMainThread([&] { ranHere += QThread::currentThread() == gui; });
+        out.pages().append(textPage(out, QStringLiteral("Strana 1")));
+        return true;
+    });
+    preparation.wait();
+    QCOMPARE(ranHere.load(), 3);
+    QCOMPARE(preparation.preparedReport()->pages().count(), 1);
+}
 
 void TestPreviewUnfinished::barNamesWhy_data()
 {

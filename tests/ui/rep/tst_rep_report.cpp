@@ -33,7 +33,7 @@ struct TemplateFolder {
     explicit TemplateFolder(int rows)
     {
         for (const char* name : {"seznam.sestava", "vadna.sestava", "skript.sestava", "bez_mista.sestava",
-                                 "chybny_vyraz.sestava", "druhy.sestava"})
+                                 "chybny_vyraz.sestava", "druhy.sestava", "graf.sestava"})
             QFile::copy(QStringLiteral(SESTAVA_TEST_DATA "/") + QString::fromLatin1(name),
                         dir.filePath(QString::fromLatin1(name)));
         const QString connection = QStringLiteral("tst_rep_%1").arg(quintptr(this));
@@ -100,6 +100,7 @@ private slots:
     void rejectedAsByTheCommandLine();
     void objectKindsNeedTheirComponents_data();
     void objectKindsNeedTheirComponents();
+    void chartComponentDrawsForTheFillThread();
     void fillLeavesTheTemplateToItsHolder();
     void pageSetupPreparesOnTheNewPaper();
     void firstPageShowsBeforeALargeReportEnds();
@@ -286,6 +287,23 @@ void TestRepReport::objectKindsNeedTheirComponents()
         const QString dump = page::dumpPreparedReport(*report.preparedReport());
         QVERIFY2(dump.contains(QStringLiteral("Kod")) && dump.contains(QStringLiteral("Zaskrtnuti")), qPrintable(dump));
     }
+}
+
+void TestRepReport::chartComponentDrawsForTheFillThread()
+{
+    // The fill runs on its own thread; the chart is drawn with widgets on
+    // this one while the report object keeps events flowing.
+    TemplateFolder folder(1);
+    TrepChartObject chart(nullptr);
+    TrepObjectKind gradient(nullptr, QStringLiteral("gradient"));
+    TrepReport report(nullptr);
+    report.setSilent(true);
+    QVERIFY(report.LoadFromFile(folder.path("graf.sestava")));
+    QVERIFY2(report.PrepareReport(true), qPrintable(report.fillDiagnostics().toString()));
+    const QString dump = page::dumpPreparedReport(*report.preparedReport());
+    for (const QString& text : {QStringLiteral("\"Sezóny 2\""), QStringLiteral("\"Prodej\""), QStringLiteral("\"Léto\""),
+                                QStringLiteral("\"20\""), QStringLiteral("gradient Pozadi")})
+        QVERIFY2(dump.contains(text), qPrintable(text + u'\n' + dump));
 }
 
 void TestRepReport::fillLeavesTheTemplateToItsHolder()
