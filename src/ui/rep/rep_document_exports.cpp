@@ -28,16 +28,14 @@ bool TrepDotMatrixExport::chooseDestination(QWidget* parent, QSettings& settings
                              "nebo text uložte do souboru (nastavení SaveToFile)."_s);
         return false;
     }
-    if (UseIniSettings)
-        loadOptions(settings);
+    loadOptions(settings);
     const QString last = options().value(u"Printer"_s).toString();
     exporting::ExportOption printer{u"Printer"_s, u"Tiskárna"_s, QString(), printers};
     exporting::ExportOptions chosen{{u"Printer"_s, printers.contains(last) ? last : printers.front()}};
     if (!editExportOptions(parent, title, {printer}, chosen))
         return false;
     setOptions(chosen);
-    if (UseIniSettings)
-        saveOptions(settings);
+    saveOptions(settings);
     return true;
 }
 

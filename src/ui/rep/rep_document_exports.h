@@ -104,8 +104,9 @@ public:
     int EscModel = 0;
     bool GraphicFrames = false;
     bool SaveToFile = false; // false: the text goes raw to a printer queue the user picks
-    bool UseIniSettings = true;
+    bool UseIniSettings = true; // remember the choices in the settings store
 
+    bool remembersOptions() const override { return UseIniSettings; }
     bool writesFile() const override { return SaveToFile; }
     // Asks for the printer queue, offering the last one used.
     bool chooseDestination(QWidget* parent, QSettings& settings) override;

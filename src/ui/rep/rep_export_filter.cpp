@@ -122,7 +122,7 @@ void TrepExportFilter::setOptions(const exporting::ExportOptions& options)
 void TrepExportFilter::loadOptions(QSettings& settings)
 {
     const exporting::Exporter* format = exporter();
-    if (!format)
+    if (!format || !remembersOptions())
         return;
     settings.beginGroup(settingsGroup());
     for (const exporting::ExportOption& setting : format->options()) {
@@ -140,6 +140,8 @@ void TrepExportFilter::loadOptions(QSettings& settings)
 
 void TrepExportFilter::saveOptions(QSettings& settings) const
 {
+    if (!remembersOptions())
+        return;
     settings.beginGroup(settingsGroup());
     const exporting::ExportOptions values = options();
     for (auto it = values.cbegin(); it != values.cend(); ++it)

@@ -53,9 +53,11 @@ public:
     // Sets members by name and keeps the others.
     void setOptions(const exporting::ExportOptions& options);
 
-    // Takes the last used settings from the engine's settings store.
+    // Takes the last used settings from the engine's settings store, and
+    // keeps them there; neither when the component remembers nothing.
     void loadOptions(QSettings& settings);
     void saveOptions(QSettings& settings) const;
+    virtual bool remembersOptions() const { return true; }
     // Shows the format's settings (true: go on) and keeps them in the store
     // as the last used ones. A format without settings asks nothing.
     virtual bool editOptions(QWidget* parent, QSettings& settings);

@@ -414,6 +414,21 @@ private slots:
         });
         QVERIFY(!later.chooseDestination(nullptr, store));
         QCOMPARE(preselected, QStringLiteral("Jehlickova"));
+
+        // UseIniSettings false: the choice is neither taken from the store nor kept there.
+        TrepDotMatrixExport forgetful(nullptr);
+        forgetful.UseIniSettings = false;
+        QSettings empty(dir.filePath(QStringLiteral("prazdne.ini")), QSettings::IniFormat);
+        onNextModal<QDialog>([](QDialog* d) {
+            auto* printers = d->findChild<QComboBox*>(QStringLiteral("Printer"));
+            printers->setCurrentIndex(printers->findData(QStringLiteral("Kancelar")));
+            d->accept();
+        });
+        QVERIFY(forgetful.chooseDestination(nullptr, empty));
+        QCOMPARE(forgetful.options().value(QStringLiteral("Printer")).toString(), QStringLiteral("Kancelar"));
+        QVERIFY(empty.allKeys().isEmpty());
+        forgetful.loadOptions(store); // holds Jehlickova
+        QCOMPARE(forgetful.options().value(QStringLiteral("Printer")).toString(), QStringLiteral("Kancelar"));
     }
 
     // A value in the store that the format does not take leaves the
