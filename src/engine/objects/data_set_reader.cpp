@@ -2,9 +2,11 @@
 
 #include "data/data_source.h"
 #include "fill/row_fields.h"
+#include "model/band.h"
 #include "model/data_items.h"
 #include "model/report.h"
 #include "model/report_object.h"
+#include "objects/enclosing_bands.h"
 #include "objects/object_fault.h"
 
 namespace sestava {
@@ -20,6 +22,15 @@ bool DataSetReader::compile(const QString& dataSet, const ReportObject& object, 
         compiler.diagnostics().add(objectFault(
             object, FaultKind::Template,
             QStringLiteral("Objekt čte datovou sadu „%1“, která v šabloně není. Opravte název datové sady.").arg(dataSet)));
+        return false;
+    }
+    if (const Band* band = bandWalking(object, dataSet)) {
+        compiler.diagnostics().add(objectFault(
+            object, FaultKind::Template,
+            QStringLiteral("Objekt čte datovou sadu „%1“, kterou prochází pás „%2“, zatímco se objekt tiskne; otevřít "
+                           "ji znovu by pásu ztratilo jeho řádek. Dejte objektu vlastní datovou sadu (třeba s "
+                           "parametrem z řádku pásu).")
+                .arg(dataSet, band->name())));
         return false;
     }
     const DataDictionary* dictionary = compiler.report().data();

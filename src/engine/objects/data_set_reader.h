@@ -21,7 +21,8 @@ class DataSetReader {
 public:
     // Finds the data set and compiles its parameters and filter. False, with
     // a template error naming `object`, when the data set is not in the
-    // template (or the object is filled without data).
+    // template (or the object is filled without data), or when a band walks
+    // it while the object prints: reading it again would lose the band's row.
     bool compile(const QString& dataSet, const ReportObject& object, FillCompiler& compiler);
 
     // Runs the data set; false with a data error naming `object` (once per

@@ -99,6 +99,33 @@ QString squeezed(QString text)
     return text;
 }
 
+// Three months, two rates, amounts with cents that sum up exactly.
+QSqlDatabase salesDatabase(const QString& file)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"tst_chart_sums"_s);
+    db.setDatabaseName(file);
+    db.open();
+    QSqlQuery q(db);
+    q.exec(u"CREATE TABLE prodej (mesic TEXT, sazba TEXT, castka REAL, naklady REAL)"_s);
+    q.prepare(u"INSERT INTO prodej VALUES (?, ?, ?, ?)"_s);
+    for (int i = 0; i < 60; ++i) {
+        q.addBindValue(u"M%1"_s.arg(i % 3 + 1));
+        q.addBindValue(i % 2 ? u"21 %"_s : u"12 %"_s);
+        q.addBindValue(100.25 * (i % 7 + 1) + i);
+        q.addBindValue(40.5 * (i % 5));
+        q.exec();
+    }
+    return db;
+}
+
+const QString salesData = uR"(
+  <data>
+    <connection name="Db" database="prodej.sqlite"/>
+    <query name="Prodej" connection="Db">
+      <sql>SELECT * FROM prodej ORDER BY mesic, sazba</sql>
+    </query>
+  </data>)"_s;
+
 } // namespace
 
 class TstChartRender : public QObject {
@@ -117,6 +144,7 @@ private slots:
     void preparedReportFileKeepsTheChart();
     void faultsAreReported_data();
     void faultsAreReported();
+    void aBandsOwnDataSetIsRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -216,41 +244,21 @@ void TstChartRender::valueLabelsAreSqlSums()
     QFETCH(QString, attributes);
     QFETCH(QString, sums);
     QTemporaryDir dir;
-    const QString connection = u"tst_chart_sums"_s;
     QStringList expected;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
-        db.setDatabaseName(dir.filePath(u"prodej.sqlite"_s));
-        QVERIFY(db.open());
+        QSqlDatabase db = salesDatabase(dir.filePath(u"prodej.sqlite"_s));
         QSqlQuery q(db);
-        QVERIFY(q.exec(u"CREATE TABLE prodej (mesic TEXT, sazba TEXT, castka REAL, naklady REAL)"_s));
-        q.prepare(u"INSERT INTO prodej VALUES (?, ?, ?, ?)"_s);
-        // Three months, two rates, amounts with cents that sum up exactly.
-        for (int i = 0; i < 60; ++i) {
-            q.addBindValue(u"M%1"_s.arg(i % 3 + 1));
-            q.addBindValue(i % 2 ? u"21 %"_s : u"12 %"_s);
-            q.addBindValue(100.25 * (i % 7 + 1) + i);
-            q.addBindValue(40.5 * (i % 5));
-            QVERIFY(q.exec());
-        }
         QVERIFY(q.exec(sums));
         const QLocale czech(QLocale::Czech);
         while (q.next())
             expected << czech.toString(q.value(0).toDouble(), 'g', 15);
     }
-    QSqlDatabase::removeDatabase(connection);
+    QSqlDatabase::removeDatabase(u"tst_chart_sums"_s);
     QCOMPARE(expected.size(), 6);
 
-    const QString data = uR"(
-  <data>
-    <connection name="Db" database="prodej.sqlite"/>
-    <query name="Prodej" connection="Db">
-      <sql>SELECT * FROM prodej ORDER BY mesic, sazba</sql>
-    </query>
-  </data>)"_s;
     Filled filled;
     fill(filled,
-         chartTemplate(u"dataSet=\"Prodej\" categoryField=\"mesic\" valueLabels=\"true\" "_s + attributes, {}, data),
+         chartTemplate(u"dataSet=\"Prodej\" categoryField=\"mesic\" valueLabels=\"true\" "_s + attributes, {}, salesData),
          dir.path());
     QVERIFY2(filled.ok && filled.diagnostics.isEmpty(), qPrintable(filled.diagnostics.toString()));
     const QString dump = dumpOf(*filled.prepared);
@@ -345,5 +353,21 @@ void TstChartRender::faultsAreReported()
     QVERIFY(d.line > 0);
 }
 
+void TstChartRender::aBandsOwnDataSetIsRefused()
+{
+    // Reading the data set the band walks would lose the band's row.
+    QTemporaryDir dir;
+    salesDatabase(dir.filePath(u"prodej.sqlite"_s)).close();
+    QSqlDatabase::removeDatabase(u"tst_chart_sums"_s);
+    QByteArray text = chartTemplate(u"dataSet=\"Prodej\" categoryField=\"mesic\" valueFields=\"castka\""_s, {}, salesData);
+    text.replace(R"(type="ReportTitle")", R"(type="MasterData" dataSet="Prodej")");
+    Filled filled;
+    fill(filled, text, dir.path());
+    const QString all = filled.diagnostics.toString();
+    QVERIFY2(all.contains(u"kterou prochází pás „Titul“"_s), qPrintable(all));
+    QCOMPARE(filled.diagnostics.items().front().object, u"Graf"_s);
+}
+
 QTEST_MAIN(TstChartRender)
 #include "tst_chart_render.moc"
+
