@@ -1,6 +1,7 @@
 #include "export/image/page_images.h"
 
 #include "export/core/export_sink.h"
+#include "export/core/item_filter.h"
 #include "render/page_painter.h"
 
 #include <cmath>
@@ -67,10 +68,11 @@ bool writePageImages(const ExportJob& job, const QString& mainPath, ExportSink& 
     const int total = pages.count();
     const double dpi = resolution(job);
     const bool separate = job.options.value(u"SeparateFiles"_s, true).toBool();
+    const ItemFilter filter = ItemFilter::of(job);
 
     if (separate) {
         for (int i = 0; i < total; ++i) {
-            const auto page = pages.page(i);
+            const auto page = filter.apply(pages.page(i));
             if (!page) {
                 *error = pages.errorString().isEmpty() ? u"Stranu %1 nelze přečíst."_s.arg(i + 1) : pages.errorString();
                 return false;
@@ -91,7 +93,7 @@ bool writePageImages(const ExportJob& job, const QString& mainPath, ExportSink& 
     int width = 1;
     qint64 height = 0;
     for (int i = 0; i < total; ++i) {
-        const auto page = pages.page(i);
+        const auto page = filter.apply(pages.page(i));
         if (!page)
             continue;
         width = std::max(width, pixels(page->size.width(), dpi));
@@ -114,7 +116,7 @@ bool writePageImages(const ExportJob& job, const QString& mainPath, ExportSink& 
         QPainter painter(&image);
         int top = 0;
         for (int i = 0; i < total; ++i) {
-            const auto page = pages.page(i);
+            const auto page = filter.apply(pages.page(i));
             if (!page) {
                 *error = pages.errorString().isEmpty() ? u"Stranu %1 nelze přečíst."_s.arg(i + 1) : pages.errorString();
                 return false;

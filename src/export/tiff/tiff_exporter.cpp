@@ -1,6 +1,7 @@
 #include "export/tiff/tiff_exporter.h"
 
 #include "export/core/export_sink.h"
+#include "export/core/item_filter.h"
 #include "export/image/page_images.h"
 #include "export/tiff/tiff_pages.h"
 
@@ -59,6 +60,7 @@ bool TiffExporter::write(const ExportJob& job, const QString& mainPath, ExportSi
     }
     const page::PageStore& pages = job.report.pages();
     const int total = pages.count();
+    const ItemFilter filter = ItemFilter::of(job);
     {
         TiffPages tiff(scratch.fileName(), color, compression, dpi, total);
         if (!tiff.isOpen()) {
@@ -66,7 +68,7 @@ bool TiffExporter::write(const ExportJob& job, const QString& mainPath, ExportSi
             return false;
         }
         for (int i = 0; i < total; ++i) {
-            const auto page = pages.page(i);
+            const auto page = filter.apply(pages.page(i));
             if (!page) {
                 *error = pages.errorString().isEmpty() ? u"Stranu %1 nelze přečíst."_s.arg(i + 1) : pages.errorString();
                 return false;
