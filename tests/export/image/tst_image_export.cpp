@@ -96,7 +96,7 @@ void TestImageExport::cancelLeavesNothing()
 {
     const auto report = twoPages();
     QTemporaryDir dir;
-    for (const QString format : {QStringLiteral("jpeg"), QStringLiteral("tiff")}) {
+    for (const QString& format : {QStringLiteral("jpeg"), QStringLiteral("tiff")}) {
         const exporting::Exporter* exporter = exporting::findExporter(format);
         QVERIFY(exporter);
         const QString error = exportTo(*exporter, *report, {}, dir.filePath(QStringLiteral("x.") + exporter->suffix()),
