@@ -61,6 +61,15 @@ public:
         return finish(job);
     }
 
+    void forget(const QString& account) override
+    {
+        if (!available())
+            return;
+        QKeychain::DeletePasswordJob job(service);
+        job.setKey(account);
+        finish(job);
+    }
+
 private:
     std::optional<bool> m_available;
 };

@@ -17,6 +17,8 @@ public:
     virtual std::optional<QString> read(const QString& account) = 0;
     // False when it could not be kept.
     virtual bool write(const QString& account, const QString& password) = 0;
+    // Forgets the account's password, if one was kept.
+    virtual void forget(const QString& account) = 0;
 };
 
 // "jana@smtp.firma.cz:587": one password per user, server and port.

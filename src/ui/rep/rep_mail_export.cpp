@@ -84,8 +84,11 @@ bool TrepMailExport::sendReport(QWidget* parent, const page::PreparedReport& rep
         password = dialog.password();
         if (UseIniFile) {
             mail::saveMailEntries(settings, entries);
+            const QString account = mail::passwordAccount(entries.user, entries.server, entries.port);
             if (dialog.rememberPassword())
-                m_passwords->write(mail::passwordAccount(entries.user, entries.server, entries.port), password);
+                m_passwords->write(account, password);
+            else
+                m_passwords->forget(account);
         }
     }
 

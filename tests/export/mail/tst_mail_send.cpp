@@ -6,6 +6,7 @@
 #include "export/core/export_sink.h"
 #include "export/mail/report_mail.h"
 #include "server_process.h"
+#include "silent_port.h"
 #include "smtp/smtp_server.h"
 
 #include <QDir>
@@ -13,10 +14,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace sestava::exporting;
@@ -56,34 +53,6 @@ public:
         }
         return true;
     }
-};
-
-// A port that takes connections (the system's backlog) and never says a word.
-class SilentListener {
-public:
-    SilentListener()
-        : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-            && ::listen(m_fd, 8) == 0 && ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            m_port = ntohs(address.sin_port);
-    }
-    ~SilentListener()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    SilentListener(const SilentListener&) = delete;
-    SilentListener& operator=(const SilentListener&) = delete;
-    int port() const { return m_port; }
-
-private:
-    int m_fd;
-    int m_port = 0;
 };
 
 struct Attempt {
@@ -223,7 +192,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, message);
         SmtpServer server;
-        SilentListener silent;
+        sestava::testing::SilentPort silent;
         SmtpAccount account;
         QString to = u"petr@firma.cz"_s;
         if (serverKind == u"none") {

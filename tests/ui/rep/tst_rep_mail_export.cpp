@@ -5,11 +5,13 @@
 
 #include "export/mail/smtp_sender.h"
 #include "mail/mail_dialog.h"
+#include "mail/mail_sending.h"
 #include "rep/rep_mail_export.h"
 #include "rep/rep_image_exports.h"
 #include "rep/rep_pdf_export.h"
 #include "rep/rep_preview_host.h"
 #include "rep/rep_report.h"
+#include "silent_port.h"
 #include "smtp/smtp_server.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -57,6 +60,7 @@ public:
             m_entries[account] = secret;
         return m_running;
     }
+    void forget(const QString& account) override { m_entries.erase(account); }
 
 private:
     std::map<QString, QString>& m_entries;
@@ -235,7 +239,7 @@ private slots:
     {
         QTemporaryDir dir;
         QSettings settings(dir.filePath(u"sestava.ini"_s), QSettings::IniFormat);
-        std::map<QString, QString> ring;
+        std::map<QString, QString> ring{{mail::passwordAccount(u"jana"_s, u"127.0.0.1"_s, m_server.port()), password}};
         rep::TrepMailExport component(nullptr);
         component.setPasswordStore(std::make_unique<FakeKeyring>(ring, true));
         whenDialogOpens([&](mail::MailDialog* d) {
@@ -245,7 +249,7 @@ private slots:
         QString error;
         QVERIFY(!component.sendReport(nullptr, *m_report, u"sestava"_s, settings, &error));
         QVERIFY2(error.contains(u"odmítl přihlášení"_s), qPrintable(error));
-        QVERIFY(ring.empty()); // not asked to remember
+        QVERIFY(ring.empty()); // not to be remembered: the one kept before is forgotten
     }
 
     // The preview's export menu offers mail where the window made the
@@ -279,6 +283,28 @@ private slots:
         QCOMPARE(m_server.messageCount(), before + 1);
         QCOMPARE(m_server.readMessage(before + 1)[u"attachments"_s][0][u"filename"_s].toString(), u"Přehled.pdf"_s);
         QVERIFY(!fileBytes(report.IniFile).contains(password.toUtf8()));
+    }
+
+    // Cancel in the progress dialog stops a transfer that hangs, at once
+    // rather than at the server's time-out, and says nothing.
+    void cancelWhileSending()
+    {
+        const testing::SilentPort silent;
+        QVERIFY(silent.port() > 0);
+        QWidget parent;
+        exporting::SmtpAccount account;
+        account.server = u"127.0.0.1"_s;
+        account.port = silent.port();
+        account.timeoutSeconds = 300;
+        const exporting::MailEnvelope envelope{u"jana@firma.cz"_s, {u"petr@firma.cz"_s}};
+        QTimer::singleShot(300, [&] {
+            auto* progress = parent.findChild<QProgressDialog*>();
+            QVERIFY(progress);
+            progress->findChild<QPushButton*>()->click();
+        });
+        QString error = u"x"_s;
+        QVERIFY(!mail::sendWithProgress(&parent, account, envelope, "Subject: x\r\n\r\nx\r\n", &error));
+        QCOMPARE(error, QString());
     }
 
     void dialogChecks_data()
