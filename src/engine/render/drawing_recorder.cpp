@@ -244,9 +244,9 @@ private:
 
     void recordStroke(const QPainterPath& path)
     {
-        // A cosmetic pen is one device pixel wide whatever the transform.
-        const double width = m_pen.isCosmetic() ? std::max(1.0, m_pen.widthF())
-                                                : std::max(1.0, m_pen.widthF()) * scaleOf(m_transform);
+        // A cosmetic pen is as wide in device pixels whatever the transform,
+        // and at least one (width 0).
+        const double width = m_pen.isCosmetic() ? std::max(1.0, m_pen.widthF()) : m_pen.widthF() * scaleOf(m_transform);
         const double inflate = width / 2.0 + 1.0;
         if (clipped(path.boundingRect().adjusted(-inflate, -inflate, inflate, inflate))) {
             QPainterPathStroker stroker;
