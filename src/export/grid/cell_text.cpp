@@ -15,6 +15,14 @@ QString spreadsheetCellText(QString text)
     return text;
 }
 
+bool isWebLink(const QString& url)
+{
+    for (const QStringView scheme : {u"http://", u"https://", u"mailto:", u"ftp://"})
+        if (url.startsWith(scheme, Qt::CaseInsensitive))
+            return url.size() > scheme.size();
+    return false;
+}
+
 QByteArray cellLookKey(const CellStyle& style, const QString& numberFormat)
 {
     QByteArray key;

@@ -16,6 +16,14 @@ inline constexpr int spreadsheetMaxText = 32767;
 // tabs stay), cut to what a cell holds.
 QString spreadsheetCellText(QString text);
 
+// True for a link a sheet may make clickable: a web, mail or FTP address.
+// Anything else (a local file, a program, a script) stays plain text, since
+// links come from the report's data.
+bool isWebLink(const QString& url);
+
+// The tallest row a sheet has, in mm (409 points).
+inline constexpr double spreadsheetMaxRowHeight = 409.0 * 25.4 / 72.0;
+
 // Equal for equal looks: style and number format.
 QByteArray cellLookKey(const CellStyle& style, const QString& numberFormat);
 

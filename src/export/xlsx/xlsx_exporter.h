@@ -1,6 +1,6 @@
 #pragma once
 // The Excel workbook format in the export registry: the report's pages one
-// after another on one sheet, through the grid builder.
+// after another on a sheet, through the grid builder.
 
 #include "export/core/exporter.h"
 

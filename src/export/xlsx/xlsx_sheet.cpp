@@ -18,7 +18,6 @@ namespace {
 
 constexpr double pointsPerMm = 72.0 / 25.4;
 constexpr double pixelsPerMm = 96.0 / 25.4; // the sheet measures columns in 96 dpi pixels
-constexpr double maxRowPoints = 409.0;       // the tallest row a sheet has
 constexpr long maxColumnPixels = 1790;       // the widest column (255 characters)
 
 // Days since the sheet's epoch, with the time as the fraction; dates before
@@ -41,9 +40,9 @@ std::optional<double> serialOf(const page::CellValue& value)
 
 } // namespace
 
-XlsxSheetWriter::XlsxSheetWriter(lxw_worksheet* sheet, XlsxFormats& formats, const page::PreparedReport& report,
+XlsxSheetWriter::XlsxSheetWriter(lxw_workbook* workbook, XlsxFormats& formats, const page::PreparedReport& report,
                                  const XlsxSheetSettings& settings)
-    : m_sheet(sheet), m_formats(formats), m_report(report), m_settings(settings)
+    : m_workbook(workbook), m_formats(formats), m_report(report), m_settings(settings)
 {
 }
 
@@ -63,10 +62,26 @@ bool XlsxSheetWriter::begin(const GridColumns& columns, QString* error)
                      .arg(xlsxMaxColumns);
         return false;
     }
-    const std::vector<double> widths = columns.widths();
-    for (std::size_t c = 0; c < widths.size(); ++c) {
+    m_widths = columns.widths();
+    return openSheet(error);
+}
+
+bool XlsxSheetWriter::openSheet(QString* error)
+{
+    if (m_sheet && !finish(error))
+        return false;
+    ++m_sheets;
+    const QByteArray name = m_sheets == 1 ? QByteArray("Sestava") : "Sestava " + QByteArray::number(m_sheets);
+    m_sheet = workbook_add_worksheet(m_workbook, name.constData());
+    if (!m_sheet) {
+        *error = u"List sešitu nelze založit."_s;
+        return false;
+    }
+    worksheet_set_paper(m_sheet, 9); // A4
+    m_breaks.clear();
+    for (std::size_t c = 0; c < m_widths.size(); ++c) {
         const auto col = lxw_col_t(c);
-        const auto pixels = std::uint32_t(std::clamp(std::lround(widths[c] * pixelsPerMm), 1L, maxColumnPixels));
+        const auto pixels = std::uint32_t(std::clamp(std::lround(m_widths[c] * pixelsPerMm), 1L, maxColumnPixels));
         if (!check(worksheet_set_column_pixels(m_sheet, col, col, pixels, nullptr), error))
             return false;
     }
@@ -77,12 +92,18 @@ bool XlsxSheetWriter::addPage(const GridPage& grid, const page::PreparedPage& pa
 {
     if (grid.rows.empty())
         return true;
-    if (grid.firstRow + int(grid.rows.size()) > xlsxMaxRows) {
-        *error = u"Sestava má víc řádků, než list sešitu pojme (%1); exportujte ji po částech."_s.arg(xlsxMaxRows);
+    const int maxRows = m_settings.maxRows;
+    if (int(grid.rows.size()) > maxRows) {
+        *error = u"Stránka %1 má víc řádků, než list sešitu pojme (%2)."_s.arg(grid.pageIndex + 1).arg(maxRows);
         return false;
     }
-    if (grid.pageBreakBefore && m_settings.pageBreaks)
-        m_breaks.push_back(std::uint32_t(grid.firstRow));
+    if (grid.firstRow - m_rowOffset + int(grid.rows.size()) > maxRows) {
+        if (!openSheet(error))
+            return false;
+        m_rowOffset = grid.firstRow;
+    }
+    if (grid.pageBreakBefore && m_settings.pageBreaks && grid.firstRow > m_rowOffset)
+        m_breaks.push_back(rowOf(grid.firstRow));
 
     // Cells under a merge past its first row get blanks of the merge's
     // format, row by row, and the merge itself is declared on its last row:
@@ -94,8 +115,9 @@ bool XlsxSheetWriter::addPage(const GridPage& grid, const page::PreparedPage& pa
     std::vector<OpenMerge> open;
     for (std::size_t i = 0; i < grid.rows.size(); ++i) {
         const GridRow& row = grid.rows[i];
-        const auto r = lxw_row_t(grid.firstRow + int(i));
-        const double height = std::min(row.height * pointsPerMm, maxRowPoints);
+        const int at = grid.firstRow + int(i);
+        const lxw_row_t r = rowOf(at);
+        const double height = std::min(row.height, spreadsheetMaxRowHeight) * pointsPerMm;
         if (!check(worksheet_set_row(m_sheet, r, height, nullptr), error))
             return false;
         for (const GridCell& cell : row.cells) {
@@ -106,18 +128,18 @@ bool XlsxSheetWriter::addPage(const GridPage& grid, const page::PreparedPage& pa
         }
         for (auto it = open.begin(); it != open.end();) {
             const GridCell& cell = *it->cell;
-            const int first = int(r) == cell.row ? cell.column + 1 : cell.column;
+            const int first = at == cell.row ? cell.column + 1 : cell.column;
             for (int c = first; c < cell.column + cell.columnSpan; ++c)
                 if (!check(worksheet_write_blank(m_sheet, r, lxw_col_t(c), it->format), error))
                     return false;
-            if (int(r) < cell.row + cell.rowSpan - 1) {
+            if (at < cell.row + cell.rowSpan - 1) {
                 ++it;
                 continue;
             }
             // The merge writes an empty first cell where it still can (a row
             // already left is out of reach), so the cell's own value goes in
             // again after it; out of reach, the value written first stays.
-            if (!check(worksheet_merge_range(m_sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), r,
+            if (!check(worksheet_merge_range(m_sheet, rowOf(cell.row), lxw_col_t(cell.column), r,
                                              lxw_col_t(cell.column + cell.columnSpan - 1), "", it->format),
                        error))
                 return false;
@@ -142,7 +164,7 @@ bool XlsxSheetWriter::addPage(const GridPage& grid, const page::PreparedPage& pa
         options.x_scale = picture.size.width() * pixelsPerMm / image.pixels.width();
         options.y_scale = picture.size.height() * pixelsPerMm / image.pixels.height();
         options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
-        if (!check(worksheet_insert_image_buffer_opt(m_sheet, lxw_row_t(picture.row), lxw_col_t(picture.column),
+        if (!check(worksheet_insert_image_buffer_opt(m_sheet, rowOf(picture.row), lxw_col_t(picture.column),
                                                      reinterpret_cast<const unsigned char*>(image.png.constData()),
                                                      std::size_t(image.png.size()), &options),
                    error))
@@ -153,7 +175,7 @@ bool XlsxSheetWriter::addPage(const GridPage& grid, const page::PreparedPage& pa
 
 bool XlsxSheetWriter::writeCell(const GridCell& cell, QString* error)
 {
-    const auto row = lxw_row_t(cell.row);
+    const lxw_row_t row = rowOf(cell.row);
     const auto col = lxw_col_t(cell.column);
     if (!cell.hasContent()) {
         lxw_format* format = m_formats.format(cell.style, QString());
@@ -183,7 +205,7 @@ bool XlsxSheetWriter::writeCell(const GridCell& cell, QString* error)
     }
     lxw_format* format = m_formats.format(cell.style, QString());
     const QByteArray text = spreadsheetCellText(cell.text).toUtf8();
-    if (!cell.url.isEmpty()) {
+    if (isWebLink(cell.url)) {
         const QByteArray url = cell.url.toUtf8();
         // A link the sheet refuses (too long, no scheme it knows) stays plain text.
         if (worksheet_write_url_opt(m_sheet, row, col, url.constData(), format, text.constData(), nullptr)
@@ -195,7 +217,7 @@ bool XlsxSheetWriter::writeCell(const GridCell& cell, QString* error)
 
 bool XlsxSheetWriter::finish(QString* error)
 {
-    if (m_breaks.empty())
+    if (!m_sheet || m_breaks.empty())
         return true;
     // The sheet keeps at most 1023 breaks; the list ends with a zero.
     std::vector<lxw_row_t> breaks(m_breaks.begin(), m_breaks.begin() + std::min<std::size_t>(m_breaks.size(), 1023));

@@ -45,14 +45,8 @@ bool writeXlsxWorkbook(const page::PreparedReport& report, const QString& path, 
     properties.subject = subject.isEmpty() ? nullptr : subject.data();
     workbook_set_properties(workbook.get(), &properties);
 
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), "Sestava");
-    if (!sheet) {
-        *error = u"List sešitu nelze založit."_s;
-        return false;
-    }
-    worksheet_set_paper(sheet, 9); // A4
     XlsxFormats formats(workbook.get(), settings.background);
-    XlsxSheetWriter writer(sheet, formats, report, settings.sheet);
+    XlsxSheetWriter writer(workbook.get(), formats, report, settings.sheet);
 
     GridSheetCallbacks callbacks;
     callbacks.beginSheet = [&](const GridColumns& columns) { return writer.begin(columns, error); };

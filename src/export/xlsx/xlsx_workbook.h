@@ -1,5 +1,6 @@
 #pragma once
-// A whole report as one workbook file: one sheet, the pages one after another.
+// A whole report as one workbook file: the pages one after another on one
+// sheet, and on further sheets when they are more rows than a sheet holds.
 
 #include "export/grid/grid_builder.h"
 #include "export/xlsx/xlsx_sheet.h"

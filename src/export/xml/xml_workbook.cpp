@@ -108,7 +108,7 @@ private:
 
     void writeRow(const GridRow& row)
     {
-        m_out += "   <Row ss:AutoFitHeight=\"0\" ss:Height=\"" + points(row.height) + "\"";
+        m_out += "   <Row ss:AutoFitHeight=\"0\" ss:Height=\"" + points(std::min(row.height, spreadsheetMaxRowHeight)) + "\"";
         if (row.cells.empty()) {
             m_out += "/>\n";
             return;
@@ -141,7 +141,7 @@ private:
             down = std::min(down, m_settings.rowsPerSheet - m_rowsInSheet);
         if (down > 1)
             m_out += " ss:MergeDown=\"" + QByteArray::number(down - 1) + '"';
-        if (!cell.url.isEmpty())
+        if (isWebLink(cell.url))
             m_out += " ss:HRef=\"" + xmlEscaped(cell.url) + '"';
         if (data.isEmpty()) {
             m_out += "/>\n";

@@ -35,6 +35,7 @@ for sheet in book.worksheets:
                 "bold": bool(cell.font.b),
                 "fill": fill if isinstance(fill, str) else None,
                 "border": bool(cell.border.bottom.style or cell.border.top.style),
+                "link": cell.hyperlink.target if cell.hyperlink else None,
             })
     out.append({
         "name": sheet.title,

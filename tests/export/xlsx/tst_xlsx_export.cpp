@@ -6,6 +6,7 @@
 #include "../grid/sheet_pages.h"
 #include "export/core/export_sink.h"
 #include "export/registry/export_registry.h"
+#include "export/xlsx/xlsx_workbook.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -100,6 +101,8 @@ private slots:
     void settings();
     void pageBreaksAndPictures();
     void cancelLeavesNoFile();
+    void linksOnlyToTheWeb();
+    void longReportGoesOnInTheNextSheet();
     void calcPrintsTheValues();
 };
 
@@ -217,6 +220,58 @@ void TestXlsxExport::cancelLeavesNoFile()
     QVERIFY(!writeReport(report, {}, path, &error, [](int done, int) { return done < 3; }));
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestXlsxExport::linksOnlyToTheWeb()
+{
+    // Links come from the data: a local file or a program stays text.
+    page::PreparedReport report;
+    addTextPages(report, {{u"web"_s, u"soubor"_s, u"program"_s}});
+    page::PreparedPage page = *report.pages().page(0);
+    std::get<page::TextItem>(page.items[0]).url = u"https://example.cz/a?b=1"_s;
+    std::get<page::TextItem>(page.items[1]).url = u"file:///etc/passwd"_s;
+    std::get<page::TextItem>(page.items[2]).url = u"external:c:\\windows\\calc.exe"_s;
+    report.pages().replace(0, std::move(page));
+    report.pages().finish();
+    QTemporaryDir dir;
+    QString error;
+    const QString path = dir.filePath(u"odkazy.xlsx"_s);
+    QVERIFY2(writeReport(report, {}, path, &error), qPrintable(error));
+    const Sheet s = readBack(path);
+    QVERIFY2(s.problem.isEmpty(), qPrintable(s.problem));
+    QCOMPARE(s.cells[u"A1"_s][u"link"_s].toString(), u"https://example.cz/a?b=1"_s);
+    QCOMPARE(s.textOf(u"A2"_s), u"soubor"_s);
+    QVERIFY(s.cells[u"A2"_s][u"link"_s].isNull());
+    QCOMPARE(s.textOf(u"A3"_s), u"program"_s);
+    QVERIFY(s.cells[u"A3"_s][u"link"_s].isNull());
+}
+
+void TestXlsxExport::longReportGoesOnInTheNextSheet()
+{
+    // Sheets of 3 rows: pages of 2 rows each start a new sheet when the
+    // next page does not fit, and no page is cut.
+    page::PreparedReport report;
+    addTextPages(report, {{u"1a"_s, u"1b"_s}, {u"2a"_s, u"2b"_s}, {u"3a"_s}, {u"4a"_s, u"4b"_s}});
+    report.pages().finish();
+    exporting::XlsxSettings settings;
+    settings.sheet.maxRows = 3;
+    settings.grid.emptyLines = false;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"listy.xlsx"_s);
+    QString error;
+    QVERIFY2(exporting::writeXlsxWorkbook(report, path, dir.path(), settings, &error, {}), qPrintable(error));
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s, {QStringLiteral(SESTAVA_SOURCE_DIR) + u"/tests/export/xlsx/read_xlsx.py"_s, path});
+    QVERIFY(python.waitForFinished(60000));
+    QStringList sheets;
+    for (const QJsonValue sheet : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+        QStringList cells;
+        for (const QJsonValue cell : sheet[u"cells"_s].toArray())
+            cells << cell[u"ref"_s].toString() + u'=' + cell[u"value"_s].toString();
+        sheets << sheet[u"name"_s].toString() + u": "_s + cells.join(u' ');
+    }
+    QCOMPARE(sheets, (QStringList{u"Sestava: A1=1a A2=1b"_s, u"Sestava 2: A1=2a A2=2b A3=3a"_s,
+                                  u"Sestava 3: A1=4a A2=4b"_s}));
 }
 
 void TestXlsxExport::calcPrintsTheValues()
