@@ -52,6 +52,11 @@ bool XlsxExporter::write(const ExportJob& job, const QString& mainPath, ExportSi
     if (!filter.keepsEverything())
         settings.grid.keep = [filter](const page::Item& item) { return filter.keeps(item); };
 
+    // The output first: a path that cannot be written fails before the work.
+    QIODevice* out = sink.create(mainPath, error);
+    if (!out)
+        return false;
+
     // The library writes a file by name: a private folder holds it (and the
     // library's own temporary files) until it is complete and copied out.
     QTemporaryDir folder;
@@ -76,9 +81,6 @@ bool XlsxExporter::write(const ExportJob& job, const QString& mainPath, ExportSi
         *error = u"Zapsaný sešit nelze přečíst: %1"_s.arg(file.errorString());
         return false;
     }
-    QIODevice* out = sink.create(mainPath, error);
-    if (!out)
-        return false;
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(1 << 20);
         if (chunk.isEmpty() && file.error() != QFileDevice::NoError) {
