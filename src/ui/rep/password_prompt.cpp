@@ -1,10 +1,10 @@
 #include "rep/password_prompt.h"
 
+#include "fill/main_thread_work.h"
 #include "model/data_items.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -17,11 +17,12 @@ std::optional<QString> PasswordPrompt::password(const Connection& connection)
     const QString name = connection.name();
     const QString user = connection.user;
     const QString host = connection.host;
-    if (QThread::currentThread() == thread())
-        return ask(name, user, host);
+    // Through the main thread's work queue, which a GUI thread joining the
+    // fill (a preview closing) still runs: a blocking queued call would wait
+    // for it for ever.
     std::optional<QString> answer;
-    QMetaObject::invokeMethod(
-        this, [&] { answer = ask(name, user, host); }, Qt::BlockingQueuedConnection);
+    if (!runOnMainThread([&] { answer = ask(name, user, host); }))
+        return std::nullopt;
     return answer;
 }
 

@@ -6,6 +6,9 @@
 #include "pg/pg_server.h"
 #include "rep/rep_data_components.h"
 #include "rep/rep_report.h"
+#include "fill/main_thread_work.h"
+#include "model/data_items.h"
+#include "rep/password_prompt.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace sestava;
@@ -22,6 +28,7 @@ class TestRepPassword : public QObject {
 private slots:
     void initTestCase();
     void prepareAsksForThePassword();
+    void promptShowsWhileTheGuiThreadWaitsForTheFill();
 
 private:
     testing::PgServer m_pg;
@@ -79,6 +86,37 @@ void TestRepPassword::prepareAsksForThePassword()
     QVERIFY2(asked, qPrintable(report.fillDiagnostics().toString()));
     QVERIFY2(prepared, qPrintable(report.fillDiagnostics().toString()));
     QCOMPARE(report.preparedReport()->totalPages(), 1);
+}
+
+// Closing a preview joins its fill on the GUI thread; a fill that asks for a
+// password just then must still get its prompt, not wait for ever.
+void TestRepPassword::promptShowsWhileTheGuiThreadWaitsForTheFill()
+{
+    rep::PasswordPrompt prompt(nullptr);
+    Connection connection;
+    connection.setObjectName(u"Server"_s);
+    connection.user = u"uctarna"_s;
+    bool asked = false;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            asked = true;
+            dialog->setTextValue(u"tajne"_s);
+            dialog->accept();
+        }
+    });
+    answer.start();
+    std::atomic<bool> done = false;
+    std::optional<QString> given;
+    std::thread fill([&] {
+        given = prompt.password(connection);
+        done = true;
+    });
+    runMainThreadWorkUntil(done);
+    fill.join();
+    QVERIFY(asked);
+    QCOMPARE(given, std::optional<QString>(u"tajne"_s));
 }
 
 QTEST_MAIN(TestRepPassword)
