@@ -9,12 +9,12 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QSharedData>
 #include <QString>
 #include <QTime>
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -107,31 +107,34 @@ struct CellValue {
 inline constexpr std::uint8_t cellValueKindCount = std::uint8_t(CellValue::Kind::Text) + 1;
 
 // A CellValue shared between copies of an item (a repeated value shares one
-// too): most text items carry none, so it costs them a pointer only.
+// too): most text items carry none, so it costs them one pointer.
 class SharedCellValue {
 public:
     SharedCellValue() = default;
-    explicit SharedCellValue(CellValue value) : m_value(std::make_shared<const CellValue>(std::move(value))) {}
+    explicit SharedCellValue(CellValue value) : m_value(new Shared{{}, std::move(value)}) {}
 
     explicit operator bool() const { return bool(m_value); }
-    const CellValue& operator*() const { return *m_value; }
-    const CellValue* operator->() const { return m_value.get(); }
+    const CellValue& operator*() const { return m_value->value; }
+    const CellValue* operator->() const { return &m_value->value; }
     void reset() { m_value.reset(); }
 
     friend bool operator==(const SharedCellValue& a, const SharedCellValue& b)
     {
-        return a.m_value == b.m_value || (a.m_value && b.m_value && *a.m_value == *b.m_value);
+        return a.m_value == b.m_value || (a.m_value && b.m_value && a.m_value->value == b.m_value->value);
     }
 
 private:
-    std::shared_ptr<const CellValue> m_value;
+    struct Shared : QSharedData {
+        CellValue value;
+    };
+    QExplicitlySharedDataPointer<const Shared> m_value;
 };
 
 // Text already broken into lines. The text frame is the box rotated by
 // `rotation` degrees anticlockwise (0, 90, 180, 270); runs are relative to it.
 struct TextItem : ItemBase {
+    int rotation = 0; // first: it fits beside the band role
     std::vector<TextRun> runs;
-    int rotation = 0;
     QString url; // hyperlink target, empty for none
     std::optional<DeferredText> deferred;
     SharedCellValue value; // set when the text is one value
