@@ -144,6 +144,7 @@ void TForm1::createObjectKindComponents()
     };
     repBarCodeObject1 = kind(u"repBarCodeObject1"_s, u"barcode"_s);
     repCheckBoxObject1 = kind(u"repCheckBoxObject1"_s, u"checkbox"_s);
+    repRichObject1 = kind(u"repRichObject1"_s, u"richtext"_s);
     repGradientObject1 = kind(u"repGradientObject1"_s, u"gradient"_s);
     repChartObject1 = new TrepChartObject(this);
     repChartObject1->setObjectName(u"repChartObject1"_s);

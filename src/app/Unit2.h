@@ -82,6 +82,7 @@ private:
     sestava::rep::TrepDBDataset *repDBDataset1 = nullptr;
     sestava::rep::TrepObjectKind *repBarCodeObject1 = nullptr;
     sestava::rep::TrepObjectKind *repCheckBoxObject1 = nullptr;
+    sestava::rep::TrepObjectKind *repRichObject1 = nullptr;
     sestava::rep::TrepObjectKind *repGradientObject1 = nullptr;
     sestava::rep::TrepChartObject *repChartObject1 = nullptr;
     sestava::rep::TrepObjectKind *repCrossObject1 = nullptr;

@@ -13,6 +13,7 @@
 #include "objects/crosstab_object.h"
 #include "objects/line_object.h"
 #include "objects/picture_object.h"
+#include "objects/richtext_object.h"
 #include "objects/shape_object.h"
 #include "objects/subreport_object.h"
 #include "objects/text_object.h"
@@ -45,6 +46,7 @@ KindRegistry& templateKinds()
         itemKind<ShapeObject>(u"Obrazec"_s, u"draw-rectangle"_s),
         itemKind<BarcodeObject>(u"Čárový kód"_s, u"view-barcode"_s),
         itemKind<CheckBoxObject>(u"Zaškrtávací pole"_s, u"checkbox"_s),
+        itemKind<RichTextObject>(u"Formátovaný text"_s, u"format-text-richtext"_s),
         itemKind<GradientObject>(u"Přechod barev"_s, u"color-gradient"_s),
         itemKind<ChartObject>(u"Graf"_s, u"office-chart-bar"_s),
         itemKind<CrossTabObject>(u"Křížová tabulka"_s, u"sestava-crosstab"_s),

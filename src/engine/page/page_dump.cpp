@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sestava::page {
@@ -74,9 +75,37 @@ const char* shapeName(ShapeKind kind)
     return "rectangle";
 }
 
+bool oneStyle(const std::vector<TextRun>& runs)
+{
+    return std::all_of(runs.begin(), runs.end(), [&](const TextRun& r) {
+        return r.font == runs.front().font && r.color == runs.front().color && r.flags == runs.front().flags;
+    });
+}
+
+QString styleText(const TextRun& run, const PreparedReport* fonts)
+{
+    QString out;
+    if (fonts) {
+        const FontKey key = fonts->font(run.font);
+        out += QStringLiteral(" font ") + quoted(key.family) + u' ' + QString::number(key.sizePt);
+        if (key.bold)
+            out += QStringLiteral(" bold");
+        if (key.italic)
+            out += QStringLiteral(" italic");
+    } else {
+        out += QStringLiteral(" font ") + QString::number(run.font);
+    }
+    if (run.flags & std::uint8_t(RunFlag::Underline))
+        out += QStringLiteral(" underline");
+    if (run.flags & std::uint8_t(RunFlag::StrikeOut))
+        out += QStringLiteral(" strike");
+    return out + u' ' + color(run.color);
+}
+
 struct ItemDumper {
     QString& out;
     int totalPages;
+    const PreparedReport* fonts;
 
     void operator()(const FrameItem& it) const { out += head("frame", it) + u'\n'; }
     void operator()(const TextItem& it) const
@@ -91,8 +120,13 @@ struct ItemDumper {
             return;
         }
         out += u' ' + quoted(wholeText(it.runs)) + u'\n';
-        for (const TextRun& run : it.runs)
-            out += QStringLiteral("    run ") + mm(run.x) + u',' + mm(run.baseline) + u' ' + quoted(run.text) + u'\n';
+        const bool styled = !oneStyle(it.runs);
+        for (const TextRun& run : it.runs) {
+            out += QStringLiteral("    run ") + mm(run.x) + u',' + mm(run.baseline) + u' ' + quoted(run.text);
+            if (styled)
+                out += styleText(run, fonts);
+            out += u'\n';
+        }
     }
     void operator()(const LineItem& it) const { out += head("line", it) + u'\n'; }
     void operator()(const ShapeItem& it) const
@@ -118,11 +152,11 @@ struct ItemDumper {
 
 } // namespace
 
-QString dumpPage(const PreparedPage& page, int pageNumber, int totalPages)
+QString dumpPage(const PreparedPage& page, int pageNumber, int totalPages, const PreparedReport* fonts)
 {
     QString out = QStringLiteral("page ") + QString::number(pageNumber) + u' ' + mm(page.size.width()) + u'x'
         + mm(page.size.height()) + u'\n';
-    const ItemDumper dumper{out, totalPages};
+    const ItemDumper dumper{out, totalPages, fonts};
     for (const Item& item : page.items)
         std::visit(dumper, item);
     return out;
@@ -144,7 +178,7 @@ bool dumpPreparedReport(const PreparedReport& report, const std::function<bool(c
     const int total = report.totalPages();
     for (int i = 0; i < store.count(); ++i) {
         const auto page = store.page(i);
-        if (!write(page ? dumpPage(*page, i + 1, total)
+        if (!write(page ? dumpPage(*page, i + 1, total, &report)
                         : QStringLiteral("page ") + QString::number(i + 1) + QStringLiteral(" unreadable\n")))
             return false;
     }

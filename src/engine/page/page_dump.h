@@ -21,7 +21,10 @@
 // run, in frame coordinates; a text with rotation adds `rotation 90` before
 // the text. A deferred text ("Strana X z Y") is shown resolved with the
 // report's page total and without runs, because its runs are laid out only
-// when it is drawn. Shape kinds: rectangle, rounded, ellipse, triangle, diamond.
+// when it is drawn. Where the runs of a text differ in style, each run line
+// adds its font, underline and strike, and its colour:
+//       run 0.5,4.6 "tučně" font "Liberation Sans" 10 bold #000000
+// Shape kinds: rectangle, rounded, ellipse, triangle, diamond.
 
 #include "page/prepared_report.h"
 
@@ -35,7 +38,8 @@ QString dumpPreparedReport(const PreparedReport& report);
 // The same dump page by page into `write`, so that a long report is never
 // held whole in memory; stops and returns false when `write` does.
 bool dumpPreparedReport(const PreparedReport& report, const std::function<bool(const QString&)>& write);
-// One page, numbered `pageNumber` (from 1), with `totalPages` for deferred text.
-QString dumpPage(const PreparedPage& page, int pageNumber, int totalPages);
+// One page, numbered `pageNumber` (from 1), with `totalPages` for deferred
+// text; runs name their font from `fonts`' table, or by number without it.
+QString dumpPage(const PreparedPage& page, int pageNumber, int totalPages, const PreparedReport* fonts = nullptr);
 
 } // namespace sestava::page

@@ -111,7 +111,13 @@ std::optional<char32_t> entity(QStringView name)
 
 class HtmlParser {
 public:
-    explicit HtmlParser(const Span& base) { m_stack.push_back({QString(), base}); }
+    // With `error` set, a tag that is not understood is a fault (the first
+    // one is described there) instead of literal text.
+    HtmlParser(const Span& base, QString* error)
+        : m_error(error)
+    {
+        m_stack.push_back({QString(), base});
+    }
 
     std::vector<Span> parse(const QString& html)
     {
@@ -125,6 +131,9 @@ public:
                     i = close + 1;
                     continue;
                 }
+                const bool named = close > i + 1 && (html[i + 1].isLetter() || html[i + 1] == u'/');
+                fault(named ? QStringLiteral("neznámá nebo chybná značka <%1>").arg(html.mid(i + 1, close - i - 1))
+                            : QStringLiteral("znak „<“ nezačíná žádnou značku (samotný se píše &lt;)"));
             } else if (c == u'&') {
                 const qsizetype semi = html.indexOf(u';', i + 1);
                 if (semi > i && semi - i <= 10) {
@@ -139,6 +148,8 @@ public:
             ++i;
         }
         flush();
+        if (m_stack.size() > 1)
+            fault(QStringLiteral("značka <%1> není uzavřena").arg(m_stack.back().tag));
         return std::move(m_spans);
     }
 
@@ -149,6 +160,12 @@ private:
     };
 
     const Span& style() const { return m_stack.back().style; }
+
+    void fault(const QString& message)
+    {
+        if (m_error && m_error->isEmpty())
+            *m_error = message;
+    }
 
     // Handles the inside of <...>; false when it is not a tag we know, so
     // that the caller keeps it as text.
@@ -211,6 +228,7 @@ private:
         m_spans.push_back(std::move(span));
     }
 
+    QString* m_error = nullptr;
     std::vector<Level> m_stack;
     std::vector<Span> m_spans;
     QString m_text;
@@ -218,11 +236,11 @@ private:
 
 } // namespace
 
-std::vector<Span> parseSimpleHtml(const QString& html, const Span& base)
+std::vector<Span> parseSimpleHtml(const QString& html, const Span& base, QString* error)
 {
     Span plain = base;
     plain.text.clear();
-    return HtmlParser(plain).parse(html);
+    return HtmlParser(plain, error).parse(html);
 }
 
 } // namespace sestava::text

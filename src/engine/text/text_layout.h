@@ -56,8 +56,10 @@ LaidOutText layoutText(const std::vector<Span>& spans, const LayoutSpec& spec,
 // font face=/size= (size in points), br, &amp; &lt; &gt; &quot; &apos; &nbsp;
 // &#N; &#xN; entities) into spans on top of `base`. Tag names are not case
 // sensitive; unknown tags and stray closing tags are kept as literal text;
-// line breaks in the source stay line breaks.
-std::vector<Span> parseSimpleHtml(const QString& html, const Span& base);
+// line breaks in the source stay line breaks. With `error`, a tag that is
+// not understood, a stray closing tag or one left open is a fault instead:
+// the first is described there in Czech.
+std::vector<Span> parseSimpleHtml(const QString& html, const Span& base, QString* error = nullptr);
 
 // Lays out a deferred text once the page total is known and returns the runs,
 // in the deferred text's font; the font table is only read.

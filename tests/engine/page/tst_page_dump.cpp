@@ -1,4 +1,5 @@
-// The text dump that golden tests diff: its exact format on a sample report.
+// The text dump that golden tests diff: its exact format on a sample report,
+// with the styles of the runs of a text whose runs differ in style.
 
 #include "page/page_dump.h"
 
@@ -12,6 +13,8 @@ private slots:
     void sampleReport()
     {
         PreparedReport report;
+        QCOMPARE(report.fontId(FontKey{QStringLiteral("Liberation Sans"), 10.0, false, false}), FontId(0));
+        QCOMPARE(report.fontId(FontKey{QStringLiteral("Liberation Sans"), 10.0, true, false}), FontId(1));
         PreparedPage first;
         first.size = QSizeF(210, 297);
         FrameItem frame;
@@ -23,7 +26,7 @@ private slots:
         title.object = QStringLiteral("Nadpis");
         title.runs = {TextRun{QStringLiteral("Přehled "), 0, 0, 0, 0.5, 4.55, 20.0, 0},
                       TextRun{QStringLiteral("plateb"), 1, 0, 0, 20.5, 4.55, 12.0, 0},
-                      TextRun{QStringLiteral("\"a\\b\""), 0, 0, 0, 0.5, 9.0, 5.0, 0}};
+                      TextRun{QStringLiteral("\"a\\b\""), 0, 0xffff0000, 1, 0.5, 9.0, 5.0, 0}};
         first.items.emplace_back(title);
         TextItem turned;
         turned.box = QRectF(0, 100, 8, 50);
@@ -70,9 +73,9 @@ private slots:
             "page 1 210.0x297.0\n"
             "  frame Ramecek [10.0,10.0 190.0x8.0]\n"
             "  text Nadpis [10.0,10.0 190.0x8.0] \"Přehled plateb\\n\\\"a\\\\b\\\"\"\n"
-            "    run 0.5,4.6 \"Přehled \"\n"
-            "    run 20.5,4.6 \"plateb\"\n"
-            "    run 0.5,9.0 \"\\\"a\\\\b\\\"\"\n"
+            "    run 0.5,4.6 \"Přehled \" font \"Liberation Sans\" 10 #000000\n"
+            "    run 20.5,4.6 \"plateb\" font \"Liberation Sans\" 10 bold #000000\n"
+            "    run 0.5,9.0 \"\\\"a\\\\b\\\"\" font \"Liberation Sans\" 10 underline #ff0000\n"
             "  text - [0.0,100.0 8.0x50.0] rotation 90 \"Bok\"\n"
             "    run 1.0,3.0 \"Bok\"\n"
             "  text Strana [10.0,281.0 190.0x6.0] deferred \"Strana 1 z 2\"\n"
