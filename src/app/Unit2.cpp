@@ -10,6 +10,7 @@
 #include "rep/rep_image_exports.h"
 #include "rep/rep_mail_export.h"
 #include "rep/rep_object_kinds.h"
+#include "rep/rep_ole_object.h"
 #include "rep/rep_pdf_export.h"
 #include "rep/rep_report.h"
 
@@ -144,6 +145,8 @@ void TForm1::createObjectKindComponents()
     };
     repBarCodeObject1 = kind(u"repBarCodeObject1"_s, u"barcode"_s);
     repCheckBoxObject1 = kind(u"repCheckBoxObject1"_s, u"checkbox"_s);
+    repOLEObject1 = new TrepOLEObject(this, [](const QString &document) { shellopenwait(document, QString()); });
+    repOLEObject1->setObjectName(u"repOLEObject1"_s);
     repRichObject1 = kind(u"repRichObject1"_s, u"richtext"_s);
     repGradientObject1 = kind(u"repGradientObject1"_s, u"gradient"_s);
     repChartObject1 = new TrepChartObject(this);

@@ -13,6 +13,7 @@ class TrepChartObject;
 class TrepDBDataset;
 class TrepDialogControls;
 class TrepObjectKind;
+class TrepOLEObject;
 class TrepBMPExport;
 class TrepDOCXExport;
 class TrepDotMatrixExport;
@@ -82,6 +83,7 @@ private:
     sestava::rep::TrepDBDataset *repDBDataset1 = nullptr;
     sestava::rep::TrepObjectKind *repBarCodeObject1 = nullptr;
     sestava::rep::TrepObjectKind *repCheckBoxObject1 = nullptr;
+    sestava::rep::TrepOLEObject *repOLEObject1 = nullptr;
     sestava::rep::TrepObjectKind *repRichObject1 = nullptr;
     sestava::rep::TrepObjectKind *repGradientObject1 = nullptr;
     sestava::rep::TrepChartObject *repChartObject1 = nullptr;

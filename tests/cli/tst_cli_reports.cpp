@@ -288,7 +288,8 @@ private slots:
         QTest::addColumn<QString>("file");
         for (const char* name : {"zakaznici.sestava", "faktura.sestava", "stitky.sestava", "dlouhy_text.sestava",
                                  "stitky_zbozi.sestava", "faktury_sazby.sestava", "poukazky.sestava",
-                                 "trzby_grafy.sestava", "dopisy.sestava"})
+                                 "trzby_grafy.sestava", "dopisy.sestava",
+                                 "cenik_s_prilohou.sestava"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void checkDemoReports()

@@ -11,6 +11,7 @@
 #include "objects/checkbox_object.h"
 #include "objects/gradient_object.h"
 #include "objects/crosstab_object.h"
+#include "objects/document_object.h"
 #include "objects/line_object.h"
 #include "objects/picture_object.h"
 #include "objects/richtext_object.h"
@@ -46,6 +47,7 @@ KindRegistry& templateKinds()
         itemKind<ShapeObject>(u"Obrazec"_s, u"draw-rectangle"_s),
         itemKind<BarcodeObject>(u"Čárový kód"_s, u"view-barcode"_s),
         itemKind<CheckBoxObject>(u"Zaškrtávací pole"_s, u"checkbox"_s),
+        itemKind<DocumentObject>(u"Vložený dokument"_s, u"x-office-document"_s),
         itemKind<RichTextObject>(u"Formátovaný text"_s, u"format-text-richtext"_s),
         itemKind<GradientObject>(u"Přechod barev"_s, u"color-gradient"_s),
         itemKind<ChartObject>(u"Graf"_s, u"office-chart-bar"_s),
