@@ -4,6 +4,7 @@
 #include "app/fce_import_so.h"
 #include "app/standard_error_report.h"
 #include "app/window_fonts.h"
+#include "icons/icons.h"
 #include "rep/rep_data_components.h"
 #include "rep/rep_dialog_controls.h"
 #include "rep/rep_document_exports.h"
@@ -108,10 +109,10 @@ void TForm1::buildMenuBar()
     // Every handler runs from the event queue, after the menu has closed: no menu
     // code is left below a modal dialog, a nested wait or an exception on its way
     // to the standard error report.
-    upravitsestavua = new QAction(u"&sestavu"_s, this);
+    upravitsestavua = new QAction(sestava::icons::icon(u"edit"_s), u"&sestavu"_s, this);
     upravitsestavua->setObjectName(u"upravitsestavua"_s);
     connect(upravitsestavua, &QAction::triggered, this, &TForm1::upravitsestavuaExecute, Qt::QueuedConnection);
-    upravitkonfiguracia = new QAction(u"&konfiguraci"_s, this);
+    upravitkonfiguracia = new QAction(sestava::icons::icon(u"tools"_s), u"&konfiguraci"_s, this);
     upravitkonfiguracia->setObjectName(u"upravitkonfiguracia"_s);
     connect(upravitkonfiguracia, &QAction::triggered, this, &TForm1::upravitkonfiguraciaExecute,
             Qt::QueuedConnection);
@@ -281,7 +282,7 @@ void TForm1::createExportComponents()
 
 void TForm1::addPrintAction(int tag, const QString &caption)
 {
-    auto *action = new QAction(caption, this);
+    auto *action = new QAction(sestava::icons::icon(u"print"_s), caption, this);
     action->setObjectName(u"tisk_sestavy_%1"_s.arg(tag));
     action->setData(tag);
     connect(action, &QAction::triggered, this, [this, action] { spustsestavu(action); }, Qt::QueuedConnection);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -76,6 +77,7 @@ private slots:
     void menusFollowCatalogue();
     void printMenuWithoutCatalogue_data();
     void printMenuWithoutCatalogue();
+    void everyCommandHasAnIconWithoutATheme();
     void windowProperties();
     void acceleratorPicksItem_data();
     void acceleratorPicksItem();
@@ -158,6 +160,30 @@ void TestMainWindow::printMenuWithoutCatalogue()
     QVERIFY(print[0]->isSeparator());
     QCOMPARE(form.findChild<QFileDialog *>(u"OpenDialog1"_s)->directory().absolutePath(),
              folder.path() + u"sestavy"_s);
+}
+
+// On a desktop with no icon theme: the commands show our own icons; the
+// menu bar's titles stay text, as a menu bar shows an icon instead of its text.
+void TestMainWindow::everyCommandHasAnIconWithoutATheme()
+{
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(u"zadne-tema"_s);
+    const ProgramFolder folder;
+    folder.writeCatalogue("&Zákazníci;zakaznici.sestava\r\nFaktury;faktura.sestava\r\n");
+    const TForm1 form(folder.path());
+    QIcon::setThemeName(theme);
+
+    int commands = 0;
+    for (const QAction *title : form.menuBar()->actions()) {
+        QVERIFY2(title->icon().isNull(), qPrintable(title->text()));
+        for (const QAction *action : title->menu()->actions()) {
+            if (action->isSeparator() || action->text().isEmpty())
+                continue;
+            QVERIFY2(!action->icon().pixmap(16, 16).isNull(), qPrintable(action->text()));
+            ++commands;
+        }
+    }
+    QCOMPARE(commands, 4);
 }
 
 void TestMainWindow::windowProperties()

@@ -1,5 +1,8 @@
 #include "icons/icons.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QIconEngine>
 #include <QMimeDatabase>
@@ -20,7 +23,8 @@ static void loadIconResources()
 
 namespace {
 
-// Our names and the freedesktop names a desktop theme knows them by.
+// The toolbar's short names and the freedesktop names a desktop theme knows
+// them by. Any other name (a kind's icon) is a theme name itself.
 const QHash<QString, QString>& themeNames()
 {
     static const QHash<QString, QString> names{
@@ -34,6 +38,8 @@ const QHash<QString, QString>& themeNames()
         {u"lastPage"_s, u"go-last"_s},           {u"findPrevious"_s, u"go-up"_s},
         {u"findNext"_s, u"go-down"_s},           {u"thumbnails"_s, u"view-grid"_s},
         {u"fullScreen"_s, u"view-fullscreen"_s}, {u"mail"_s, u"mail-send"_s},
+        {u"zoomActual"_s, u"zoom-original"_s},   {u"zoomPageWidth"_s, u"zoom-fit-width"_s},
+        {u"zoomWholePage"_s, u"zoom-fit-best"_s}, {u"zoomTwoPages"_s, u"view-pages-facing"_s},
     };
     return names;
 }
@@ -106,14 +112,18 @@ QIcon fileTypeIcon(const QString& suffix)
 QIcon icon(const QString& name)
 {
     loadIconResources();
-    const QIcon own(u":/icons/%1.svg"_s.arg(name));
-    const QString theme = themeNames().value(name);
-    return theme.isEmpty() ? own : QIcon::fromTheme(theme, own);
+    const QString file = u":/icons/%1.svg"_s.arg(name);
+    const QIcon own = QFile::exists(file) ? QIcon(file) : QIcon();
+    return QIcon::fromTheme(themeNames().value(name, name), own);
 }
 
 QStringList names()
 {
-    return themeNames().keys();
+    loadIconResources();
+    QStringList names;
+    for (const QFileInfo& file : QDir(u":/icons"_s).entryInfoList({u"*.svg"_s}, QDir::Files))
+        names << file.completeBaseName();
+    return names;
 }
 
 } // namespace sestava::icons

@@ -1,7 +1,7 @@
 #pragma once
-// The program's toolbar icons: the desktop theme's icon where the theme has
-// one, else our own drawing shipped in the program's resources, so every
-// button has an icon on every desktop.
+// The program's icons of commands and template kinds: the desktop theme's
+// icon where the theme has one, else our own drawing shipped in the
+// program's resources, so every button has an icon on every desktop.
 
 #include <QIcon>
 #include <QString>
@@ -9,9 +9,12 @@
 
 namespace sestava::icons {
 
-// `name` is one of names(): "print", "open", "firstPage", ...
+// `name` is a toolbar command's ("print", "open", "firstPage", ...) or a
+// theme icon name that our set also draws (a template kind's: "sestava-band",
+// "insert-image", ...). The theme's icon where the desktop has one, else
+// ours; a null icon for a name of neither.
 QIcon icon(const QString& name);
-// Every icon of our own set.
+// Every icon of our own set, by the name icon() takes.
 QStringList names();
 // The icon of a kind of file by its suffix ("pdf", "xlsx"): the desktop
 // theme's for its type, else a page of our own labelled with the suffix.

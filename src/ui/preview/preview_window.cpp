@@ -191,14 +191,14 @@ void PreviewWindow::Impl::buildToolBar()
     QAction* zoomAction = add(ZoomButton, u"zoom"_s, u"&Lupa"_s, {}, [this] { askZoom(); });
     auto* zoomMenu = new QMenu(&window);
     zoomMenu->setObjectName(u"zoomMenu"_s);
-    QObject::connect(zoomMenu->addAction(u"100 %"_s), &QAction::triggered, &window, [this] { view->setZoom(1.0); });
-    QObject::connect(zoomMenu->addAction(u"Šířka stránky"_s), &QAction::triggered, &window,
-                     [this] { view->setFitMode(PageView::FitMode::PageWidth); });
-    QObject::connect(zoomMenu->addAction(u"Celá stránka"_s), &QAction::triggered, &window,
-                     [this] { view->setFitMode(PageView::FitMode::WholePage); });
-    QObject::connect(zoomMenu->addAction(u"Dvě stránky"_s), &QAction::triggered, &window,
-                     [this] { view->setFitMode(PageView::FitMode::TwoPages); });
-    QObject::connect(zoomMenu->addAction(u"Jiné zvětšení…"_s), &QAction::triggered, &window, [this] { askZoom(); });
+    const auto zoomItem = [this, zoomMenu](const QString& icon, const QString& text, auto handler) {
+        QObject::connect(zoomMenu->addAction(icons::icon(icon), text), &QAction::triggered, &window, handler);
+    };
+    zoomItem(u"zoomActual"_s, u"100 %"_s, [this] { view->setZoom(1.0); });
+    zoomItem(u"zoomPageWidth"_s, u"Šířka stránky"_s, [this] { view->setFitMode(PageView::FitMode::PageWidth); });
+    zoomItem(u"zoomWholePage"_s, u"Celá stránka"_s, [this] { view->setFitMode(PageView::FitMode::WholePage); });
+    zoomItem(u"zoomTwoPages"_s, u"Dvě stránky"_s, [this] { view->setFitMode(PageView::FitMode::TwoPages); });
+    zoomItem(u"zoom"_s, u"Jiné zvětšení…"_s, [this] { askZoom(); });
     zoomAction->setMenu(zoomMenu);
     menuButton(zoomAction, QToolButton::MenuButtonPopup);
     QObject::connect(zoomMenu, &QMenu::triggered, &window, [this] { updateZoomBox(); });

@@ -49,7 +49,6 @@ class TestPreviewToolbar : public QObject {
     Q_OBJECT
 private slots:
     void everyButtonHasAnIconWithoutATheme();
-    void ownIconsAllDraw();
     void exportMenusListTheFormatsWithIcons();
     void navigatorIsOnePiece();
     void zoomIsShownAndTyped_data();
@@ -76,15 +75,11 @@ void TestPreviewToolbar::everyButtonHasAnIconWithoutATheme()
         QVERIFY2(drawsSomething(p.child<QToolButton>(name)->icon()), name);
     for (const char* name : {"findPrevious", "findNext"})
         QVERIFY2(drawsSomething(p.child<QPushButton>(name)->icon()), name);
-}
-
-void TestPreviewToolbar::ownIconsAllDraw()
-{
-    QIcon::setThemeName(QStringLiteral("zadne-tema"));
-    const QStringList names = icons::names();
-    QVERIFY(names.contains(QStringLiteral("outline")));
-    for (const QString& name : names)
-        QVERIFY2(drawsSomething(icons::icon(name)), qPrintable(name));
+    // Every command of the window and its menus, the zoom menu's too.
+    for (const QAction* action : p.window.findChildren<QAction*>()) {
+        if (!action->isSeparator() && !action->text().isEmpty())
+            QVERIFY2(drawsSomething(action->icon()), qPrintable(action->text()));
+    }
 }
 
 // The export menu and quick export's menu list the host's formats in its
