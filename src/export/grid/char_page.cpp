@@ -19,7 +19,7 @@ int cellsIn(double length, double cell)
 class CharCanvas {
 public:
     CharCanvas(CharPage& page, double cellWidth, double cellHeight)
-        : m_page(page), m_width(cellWidth), m_height(cellHeight)
+        : m_page(page), m_width(cellWidth), m_height(cellHeight), m_taken(page.cells.size(), false)
     {
     }
 
@@ -58,18 +58,58 @@ public:
         }
     }
 
-    // Writes `text` from column `start` on; cells already holding a character keep it.
-    void text(int r, int start, const QString& text, std::uint8_t flags)
+    // Places one line of text, wanted on row `wanted` from column `start`,
+    // on the nearest row where the cells it covers hold no text (below
+    // first), never at or above row `after`; the page grows by a row when
+    // none is free. Returns the row used, or `after` for a blank line.
+    int text(int wanted, int after, int start, const QString& line, std::uint8_t flags)
     {
-        if (r < 0 || r >= m_page.rows)
-            return;
-        int c = start;
-        for (char32_t ch : text.toUcs4()) {
-            if (c >= 0 && c < m_page.columns && m_page.at(r, c).ch == 0 && ch != U' ') {
-                m_page.at(r, c).ch = ch;
+        const QList<uint> chars = line.toUcs4();
+        const auto printed = [](uint ch) { return ch != uint(U' '); };
+        const auto first = std::find_if(chars.begin(), chars.end(), printed);
+        if (first == chars.end())
+            return after;
+        const int from = int(first - chars.begin());
+        const int to = int(std::find_if(chars.rbegin(), chars.rend(), printed).base() - chars.begin()) - 1;
+        // Shifted in rather than cut at the page's right or left edge.
+        start = std::min(start, m_page.columns - 1 - to);
+        start = std::max(start, -from);
+        const int low = after + 1;
+        const int r = freeRow(std::max(std::min(wanted, m_page.rows - 1), low), low, start + from, start + to);
+        for (int i = from; i <= to; ++i) {
+            const int c = start + i;
+            if (c < 0 || c >= m_page.columns)
+                continue;
+            taken(r, c) = true;
+            if (chars[i] != uint(U' ')) {
+                m_page.at(r, c).ch = char32_t(chars[i]);
                 m_page.at(r, c).flags = flags;
             }
-            ++c;
+        }
+        return r;
+    }
+
+    // Text wins over lines on its row: cells a text run holds (its inner
+    // spaces too) lose their lines, and from the cell before a row's first
+    // text cell to the cell after its last, only vertical lines stay.
+    void settleLines()
+    {
+        constexpr std::uint8_t horizontal = LineLeft | LineRight | LineDoubleHorizontal;
+        for (int r = 0; r < m_page.rows; ++r) {
+            int first = -1;
+            int last = -1;
+            for (int c = 0; c < m_page.columns; ++c) {
+                if (!taken(r, c))
+                    continue;
+                m_page.at(r, c).lines = 0;
+                if (first < 0)
+                    first = c;
+                last = c;
+            }
+            if (first < 0)
+                continue;
+            for (int c = std::max(0, first - 1); c <= std::min(m_page.columns - 1, last + 1); ++c)
+                m_page.at(r, c).lines &= std::uint8_t(~horizontal);
         }
     }
 
@@ -77,9 +117,36 @@ public:
     double cellHeight() const { return m_height; }
 
 private:
+    std::vector<bool>::reference taken(int r, int c) { return m_taken[std::size_t(r) * m_page.columns + c]; }
+    bool taken(int r, int c) const { return m_taken[std::size_t(r) * m_page.columns + c]; }
+
+    bool rowFree(int r, int c0, int c1) const
+    {
+        for (int c = std::max(0, c0); c <= std::min(m_page.columns - 1, c1); ++c)
+            if (taken(r, c))
+                return false;
+        return true;
+    }
+
+    int freeRow(int wanted, int low, int c0, int c1)
+    {
+        for (int d = 0; wanted + d < m_page.rows || wanted - d >= low; ++d) {
+            if (wanted + d < m_page.rows && rowFree(wanted + d, c0, c1))
+                return wanted + d;
+            if (d > 0 && wanted - d >= low && wanted - d < m_page.rows && rowFree(wanted - d, c0, c1))
+                return wanted - d;
+        }
+        const int r = std::max(m_page.rows, low);
+        m_page.rows = r + 1;
+        m_page.cells.resize(std::size_t(m_page.rows) * std::size_t(m_page.columns));
+        m_taken.resize(m_page.cells.size());
+        return r;
+    }
+
     CharPage& m_page;
     double m_width;
     double m_height;
+    std::vector<bool> m_taken; // cells held by text, row by row
 };
 
 void placeText(CharCanvas& canvas, const page::TextItem& item, const page::PreparedReport& report)
@@ -95,6 +162,7 @@ void placeText(CharCanvas& canvas, const page::TextItem& item, const page::Prepa
     const QRectF box = item.box.normalized();
     const double em = text.font.sizePt * mmPerPoint;
     const bool laidOut = item.rotation == 0 && text.lineSpans.size() == std::size_t(text.lines.size());
+    int row = -1;
     for (qsizetype i = 0; i < text.lines.size(); ++i) {
         const QString& line = text.lines[i];
         const int length = int(line.toUcs4().size());
@@ -111,7 +179,7 @@ void placeText(CharCanvas& canvas, const page::TextItem& item, const page::Prepa
             start = int(std::lround(right / canvas.cellWidth())) - length;
         else if (text.hAlign == CellHAlign::Centre)
             start = int(std::lround((left + right) / 2.0 / canvas.cellWidth() - length / 2.0));
-        canvas.text(int(std::floor(middle / canvas.cellHeight())), start, line, flags);
+        row = canvas.text(int(std::floor(middle / canvas.cellHeight())), row, start, line, flags);
     }
 }
 
@@ -173,6 +241,7 @@ CharPage buildCharPage(const page::PreparedPage& page, const page::PreparedRepor
     for (const GridPiece& piece : pieces)
         if (piece.kind == GridPiece::Text)
             placeText(canvas, std::get<page::TextItem>(page.items[std::size_t(piece.item)]), report);
+    canvas.settleLines();
     return out;
 }
 

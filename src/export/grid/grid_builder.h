@@ -15,7 +15,7 @@
 //
 // Fixed cells (buildCharPage): the page is cut into character cells of
 // 25.4/cpi x 25.4/lpi mm; text is placed character by character, frame sides
-// and lines become line-drawing cells.
+// and lines become line-drawing cells where no text is.
 //
 // Only the page model is read; fonts come from the report's font table.
 
@@ -192,7 +192,7 @@ struct CharCell {
 
 struct CharPage {
     int columns = 0;
-    int rows = 0;
+    int rows = 0; // may exceed the rows the page holds when its text needed more
     std::vector<CharCell> cells; // row by row
     const CharCell& at(int row, int column) const { return cells[std::size_t(row) * columns + column]; }
     CharCell& at(int row, int column) { return cells[std::size_t(row) * columns + column]; }
@@ -208,9 +208,16 @@ struct CharGridOptions {
 };
 
 // The page on the character grid: as many columns and rows as fit the page
-// (a part cell at the right or bottom counts). Text is placed by its
-// alignment in its box (left from its start, right to its end, centred on its
-// centre); a character over a cell already holding one is dropped.
+// (a part cell at the right or bottom counts). Text is placed line by line, by
+// its alignment in its box (left from its start, right to its end, centred on
+// its centre), shifted in where it would run past the page's side. Nothing is
+// overprinted: a line whose cells (first to last character) meet text already
+// placed goes to the nearest row where they are free, below first, and never
+// at or above the row of the line before it in the same text; where no such
+// row is left the page grows by rows at its bottom, so every line still
+// prints, in order. Text wins over lines on its row: cells a text holds
+// (spaces between its words too) draw no line, and from the cell before a
+// row's first text to the cell after its last only vertical lines are drawn.
 CharPage buildCharPage(const page::PreparedPage& page, const page::PreparedReport& report,
                        const CharGridOptions& options);
 

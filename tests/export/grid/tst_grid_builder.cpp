@@ -121,6 +121,25 @@ QString widths(const GridColumns& columns)
     return out.join(u' ');
 }
 
+// A left-aligned text of several lines, `gap` mm from one baseline to the
+// next, its box from column `column` and `top` mm down (10 cpi cells).
+page::TextItem multiLine(page::PreparedReport& report, int column, double top, const QStringList& lines,
+                         double gap)
+{
+    page::TextItem item;
+    item.box = QRectF(column * 2.54 - 0.5, top, 60, gap * double(lines.size()) + 2.0);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        page::TextRun run;
+        run.text = lines[i];
+        run.font = report.fontId({u"Liberation Sans"_s, 10.0, false, false});
+        run.width = 2.0 * lines[i].size();
+        run.x = 0.5;
+        run.baseline = 0.5 + 0.8 * em + gap * double(i);
+        item.runs.push_back(run);
+    }
+    return item;
+}
+
 } // namespace
 
 class TestGridBuilder : public QObject {
@@ -136,6 +155,9 @@ private slots:
     void oneSheetAndPerPage();
     void emptyReportWalksWithoutPages();
     void fixedCells();
+    void charRowsKeepEveryLine_data();
+    void charRowsKeepEveryLine();
+    void charLinesYieldToText();
 };
 
 void TestGridBuilder::layouts_data()
@@ -477,6 +499,76 @@ void TestGridBuilder::fixedCells()
     const CharPage fine = buildCharPage(pageOf({}, {100, 50}), report, options);
     QCOMPARE(fine.columns, 48);
     QCOMPARE(fine.rows, 16);
+}
+
+void TestGridBuilder::charRowsKeepEveryLine_data()
+{
+    // Texts as "column,top mm,gap mm,line|line", on a 10 cpi / 6 lpi page
+    // (rows of 4.23 mm) of `pageRows` rows; the rows expected, from row 0.
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("pageRows");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("lines of one text closer than a row")
+        << QStringList{u"2,2.0,3.0,Třída Svobody 5|Ústí nad Labem"_s} << 6
+        << QStringList{u""_s, u"  Třída Svobody 5"_s, u"  Ústí nad Labem"_s};
+    QTest::newRow("two texts closer than a row")
+        << QStringList{u"2,2.0,5,Jan Novák"_s, u"2,5.5,5,Praha 4"_s} << 6
+        << QStringList{u""_s, u"  Jan Novák"_s, u"  Praha 4"_s};
+    QTest::newRow("a text beside, not over, keeps its row")
+        << QStringList{u"2,2.0,5,Jan"_s, u"8,5.5,5,Praha"_s} << 6
+        << QStringList{u""_s, u"  Jan   Praha"_s};
+    // Both rows from its own on down are taken, so the text goes to the free row above.
+    QTest::newRow("nearest free row above when the rows below are taken")
+        << QStringList{u"2,0.5,5,Nahoře"_s, u"2,8.7,5,Dole|Konec"_s, u"2,8.7,5,Jedna"_s} << 4
+        << QStringList{u"  Nahoře"_s, u"  Jedna"_s, u"  Dole"_s, u"  Konec"_s};
+    QTest::newRow("no free row left: the page grows, lines in order")
+        << QStringList{u"2,0.5,1.0,A|B|C|D"_s} << 2 << QStringList{u"  A"_s, u"  B"_s, u"  C"_s, u"  D"_s};
+    QTest::newRow("a line past the right edge is shifted in")
+        << QStringList{u"36,0.5,5,Celkem"_s} << 2 << QStringList{QString(34, u' ') + u"Celkem"_s};
+}
+
+void TestGridBuilder::charRowsKeepEveryLine()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, pageRows);
+    QFETCH(QStringList, rows);
+
+    page::PreparedReport report;
+    Layout items;
+    for (const QString& spec : texts) {
+        const QStringList f = spec.split(u',');
+        items.emplace_back(multiLine(report, f[0].toInt(), f[1].toDouble(), f[3].split(u'|'), f[2].toDouble()));
+    }
+    const CharPage p = buildCharPage(pageOf(std::move(items), {100, pageRows * 25.4 / 6.0}), report, {});
+    QStringList got;
+    for (int r = 0; r < p.rows; ++r)
+        got << p.rowText(r);
+    while (!got.isEmpty() && got.last().isEmpty())
+        got.removeLast();
+    QCOMPARE(got, rows);
+}
+
+void TestGridBuilder::charLinesYieldToText()
+{
+    const double cw = 2.54;
+    const double ch = 25.4 / 6.0;
+    page::PreparedReport report;
+    Layout items;
+    // A table row of two texts with a separator and a column line through it.
+    items.emplace_back(text(report, {3 * cw - 0.5, ch, 40, ch}, u"Desky s tiskem"_s));
+    items.emplace_back(text(report, {26 * cw - 0.5, ch, 20, ch}, u"120,00"_s));
+    items.emplace_back(line({0.5 * cw, 1.5 * ch}, {39.5 * cw, 1.5 * ch}));
+    items.emplace_back(line({22.5 * cw, 0.5 * ch}, {22.5 * cw, 2.5 * ch}));
+    const CharPage p = buildCharPage(pageOf(std::move(items), {100, 20}), report, {});
+    QCOMPARE(p.rowText(1), u"   Desky s tiskem         120,00"_s);
+    for (int c = 2; c <= 32; ++c)
+        QCOMPARE(p.at(1, c).lines & (LineLeft | LineRight), 0);
+    // The column line stays between the texts; the separator shows outside them.
+    QCOMPARE(p.at(1, 22).lines, std::uint8_t(LineUp | LineDown));
+    QCOMPARE(p.at(1, 0).lines, std::uint8_t(LineRight));
+    QCOMPARE(p.at(1, 1).lines, std::uint8_t(LineLeft | LineRight));
+    QCOMPARE(p.at(1, 33).lines, std::uint8_t(LineLeft | LineRight));
 }
 
 QTEST_GUILESS_MAIN(TestGridBuilder)
