@@ -90,26 +90,19 @@ public:
     }
 
     // Text wins over lines on its row: cells a text run holds (its inner
-    // spaces too) lose their lines, and from the cell before a row's first
-    // text cell to the cell after its last, only vertical lines stay.
+    // spaces too) lose their lines, and the row's other cells keep only
+    // vertical ones, so a separator crossing a text row never runs into it.
     void settleLines()
     {
         constexpr std::uint8_t horizontal = LineLeft | LineRight | LineDoubleHorizontal;
         for (int r = 0; r < m_page.rows; ++r) {
-            int first = -1;
-            int last = -1;
-            for (int c = 0; c < m_page.columns; ++c) {
-                if (!taken(r, c))
-                    continue;
-                m_page.at(r, c).lines = 0;
-                if (first < 0)
-                    first = c;
-                last = c;
-            }
-            if (first < 0)
+            bool hasText = false;
+            for (int c = 0; c < m_page.columns && !hasText; ++c)
+                hasText = taken(r, c);
+            if (!hasText)
                 continue;
-            for (int c = std::max(0, first - 1); c <= std::min(m_page.columns - 1, last + 1); ++c)
-                m_page.at(r, c).lines &= std::uint8_t(~horizontal);
+            for (int c = 0; c < m_page.columns; ++c)
+                m_page.at(r, c).lines &= taken(r, c) ? std::uint8_t(0) : std::uint8_t(~horizontal);
         }
     }
 

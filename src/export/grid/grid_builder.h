@@ -216,8 +216,8 @@ struct CharGridOptions {
 // at or above the row of the line before it in the same text; where no such
 // row is left the page grows by rows at its bottom, so every line still
 // prints, in order. Text wins over lines on its row: cells a text holds
-// (spaces between its words too) draw no line, and from the cell before a
-// row's first text to the cell after its last only vertical lines are drawn.
+// (spaces between its words too) draw no line, and the row's other cells
+// draw only vertical lines (column lines stay, a separator yields).
 CharPage buildCharPage(const page::PreparedPage& page, const page::PreparedReport& report,
                        const CharGridOptions& options);
 

@@ -469,7 +469,7 @@ void TestGridBuilder::fixedCells()
     // A frame from column 1 to 25, rows 4 to 7; a double line on row 9.
     items.emplace_back(frame({1.5 * cw, 4.5 * ch, 24 * cw, 3 * ch}));
     items.emplace_back(line({0.5 * cw, 9.5 * ch}, {3.5 * cw, 9.5 * ch}, {0xff000000, 0.5, page::LineStyle::Double}));
-    // Text on the frame's top side hides the line there.
+    // Text on the frame's top side takes that row from the frame's top line.
     items.emplace_back(text(report, {5 * cw - 0.5, 4 * ch, 20, ch}, u"X"_s));
 
     CharGridOptions options;
@@ -482,9 +482,10 @@ void TestGridBuilder::fixedCells()
     QCOMPARE(p.at(2, 15).flags, std::uint8_t(0));
     QCOMPARE(p.rowText(4), u"     X"_s);
 
-    QCOMPARE(p.at(4, 1).lines, std::uint8_t(LineRight | LineDown));
-    QCOMPARE(p.at(4, 2).lines, std::uint8_t(LineLeft | LineRight));
-    QCOMPARE(p.at(4, 25).lines, std::uint8_t(LineLeft | LineDown));
+    QCOMPARE(p.at(4, 1).lines, std::uint8_t(LineDown));
+    QCOMPARE(p.at(4, 2).lines, std::uint8_t(0));
+    QCOMPARE(p.at(4, 25).lines, std::uint8_t(LineDown));
+    QCOMPARE(p.at(4, 5).lines, std::uint8_t(0));
     QCOMPARE(p.at(5, 1).lines, std::uint8_t(LineUp | LineDown));
     QCOMPARE(p.at(7, 1).lines, std::uint8_t(LineRight | LineUp));
     QCOMPARE(p.at(7, 25).lines, std::uint8_t(LineLeft | LineUp));
@@ -562,13 +563,14 @@ void TestGridBuilder::charLinesYieldToText()
     items.emplace_back(line({22.5 * cw, 0.5 * ch}, {22.5 * cw, 2.5 * ch}));
     const CharPage p = buildCharPage(pageOf(std::move(items), {100, 20}), report, {});
     QCOMPARE(p.rowText(1), u"   Desky s tiskem         120,00"_s);
-    for (int c = 2; c <= 32; ++c)
+    for (int c = 0; c < p.columns; ++c)
         QCOMPARE(p.at(1, c).lines & (LineLeft | LineRight), 0);
-    // The column line stays between the texts; the separator shows outside them.
+    // The column line stays between the texts; the separator yields on the whole row.
     QCOMPARE(p.at(1, 22).lines, std::uint8_t(LineUp | LineDown));
-    QCOMPARE(p.at(1, 0).lines, std::uint8_t(LineRight));
-    QCOMPARE(p.at(1, 1).lines, std::uint8_t(LineLeft | LineRight));
-    QCOMPARE(p.at(1, 33).lines, std::uint8_t(LineLeft | LineRight));
+    QCOMPARE(p.at(1, 0).lines, std::uint8_t(0));
+    QCOMPARE(p.at(1, 33).lines, std::uint8_t(0));
+    // Rows without text keep it.
+    QCOMPARE(p.at(0, 22).lines, std::uint8_t(LineDown));
 }
 
 QTEST_GUILESS_MAIN(TestGridBuilder)
