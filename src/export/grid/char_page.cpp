@@ -19,7 +19,8 @@ int cellsIn(double length, double cell)
 class CharCanvas {
 public:
     CharCanvas(CharPage& page, double cellWidth, double cellHeight)
-        : m_page(page), m_width(cellWidth), m_height(cellHeight), m_taken(page.cells.size(), false)
+        : m_page(page), m_width(cellWidth), m_height(cellHeight), m_taken(page.cells.size(), false),
+          m_runStart(page.cells.size(), -1)
     {
     }
 
@@ -75,12 +76,16 @@ public:
         start = std::min(start, m_page.columns - 1 - to);
         start = std::max(start, -from);
         const int low = after + 1;
-        const int r = freeRow(std::max(std::min(wanted, m_page.rows - 1), low), low, start + from, start + to);
+        wanted = std::max(std::min(wanted, m_page.rows - 1), low);
+        int r = wanted;
+        if (wanted >= m_page.rows || !shiftPast(wanted, start, from, to))
+            r = freeRow(wanted, low, start + from, start + to);
         for (int i = from; i <= to; ++i) {
             const int c = start + i;
             if (c < 0 || c >= m_page.columns)
                 continue;
             taken(r, c) = true;
+            m_runStart[std::size_t(r) * m_page.columns + c] = start + from;
             if (chars[i] != uint(U' ')) {
                 m_page.at(r, c).ch = char32_t(chars[i]);
                 m_page.at(r, c).flags = flags;
@@ -90,19 +95,32 @@ public:
     }
 
     // Text wins over lines on its row: cells a text run holds (its inner
-    // spaces too) lose their lines, and the row's other cells keep only
-    // vertical ones, so a separator crossing a text row never runs into it.
+    // spaces too) lose their lines, and a horizontal line that runs into or
+    // through text on its row is left out there; column lines stay.
     void settleLines()
     {
         constexpr std::uint8_t horizontal = LineLeft | LineRight | LineDoubleHorizontal;
+        const auto textAt = [&](int r, int c) { return c >= 0 && c < m_page.columns && taken(r, c); };
         for (int r = 0; r < m_page.rows; ++r) {
-            bool hasText = false;
-            for (int c = 0; c < m_page.columns && !hasText; ++c)
-                hasText = taken(r, c);
-            if (!hasText)
-                continue;
+            for (int c = 0; c < m_page.columns;) {
+                if (!(m_page.at(r, c).lines & (LineLeft | LineRight))) {
+                    ++c;
+                    continue;
+                }
+                int end = c;
+                while (end + 1 < m_page.columns && (m_page.at(r, end + 1).lines & (LineLeft | LineRight)))
+                    ++end;
+                bool meetsText = textAt(r, c - 1) || textAt(r, end + 1);
+                for (int i = c; i <= end && !meetsText; ++i)
+                    meetsText = taken(r, i);
+                if (meetsText)
+                    for (int i = c; i <= end; ++i)
+                        m_page.at(r, i).lines &= std::uint8_t(~horizontal);
+                c = end + 1;
+            }
             for (int c = 0; c < m_page.columns; ++c)
-                m_page.at(r, c).lines &= taken(r, c) ? std::uint8_t(0) : std::uint8_t(~horizontal);
+                if (taken(r, c))
+                    m_page.at(r, c).lines = 0;
         }
     }
 
@@ -121,6 +139,32 @@ private:
         return true;
     }
 
+    // A text that ran on from the left into the cells of a line pushes the
+    // line right past it (a space between) on its own row while the page is
+    // wide enough; false, `start` untouched, when that does not free them.
+    bool shiftPast(int r, int& start, int from, int to) const
+    {
+        int s = start;
+        while (s + to < m_page.columns) {
+            int end = -1;
+            for (int c = std::max(0, s + from); c <= s + to; ++c) {
+                if (!taken(r, c))
+                    continue;
+                if (m_runStart[std::size_t(r) * m_page.columns + c] >= s + from)
+                    return false;
+                end = c;
+            }
+            if (end < 0) {
+                start = s;
+                return true;
+            }
+            while (end + 1 < m_page.columns && taken(r, end + 1))
+                ++end;
+            s = end + 2 - from;
+        }
+        return false;
+    }
+
     int freeRow(int wanted, int low, int c0, int c1)
     {
         for (int d = 0; wanted + d < m_page.rows || wanted - d >= low; ++d) {
@@ -133,13 +177,15 @@ private:
         m_page.rows = r + 1;
         m_page.cells.resize(std::size_t(m_page.rows) * std::size_t(m_page.columns));
         m_taken.resize(m_page.cells.size());
+        m_runStart.resize(m_page.cells.size(), -1);
         return r;
     }
 
     CharPage& m_page;
     double m_width;
     double m_height;
-    std::vector<bool> m_taken; // cells held by text, row by row
+    std::vector<bool> m_taken;   // cells held by text, row by row
+    std::vector<int> m_runStart; // first column of the text line holding a cell
 };
 
 void placeText(CharCanvas& canvas, const page::TextItem& item, const page::PreparedReport& report)
@@ -231,9 +277,18 @@ CharPage buildCharPage(const page::PreparedPage& page, const page::PreparedRepor
             break;
         }
     }
+    // In reading order, so a text pushed aside makes way after the texts before it.
+    std::vector<const GridPiece*> texts;
     for (const GridPiece& piece : pieces)
         if (piece.kind == GridPiece::Text)
-            placeText(canvas, std::get<page::TextItem>(page.items[std::size_t(piece.item)]), report);
+            texts.push_back(&piece);
+    std::stable_sort(texts.begin(), texts.end(), [&](const GridPiece* a, const GridPiece* b) {
+        const int rowA = int(std::floor(a->box.top() / cellHeight));
+        const int rowB = int(std::floor(b->box.top() / cellHeight));
+        return rowA != rowB ? rowA < rowB : a->box.left() < b->box.left();
+    });
+    for (const GridPiece* piece : texts)
+        placeText(canvas, std::get<page::TextItem>(page.items[std::size_t(piece->item)]), report);
     canvas.settleLines();
     return out;
 }

@@ -210,14 +210,17 @@ struct CharGridOptions {
 // The page on the character grid: as many columns and rows as fit the page
 // (a part cell at the right or bottom counts). Text is placed line by line, by
 // its alignment in its box (left from its start, right to its end, centred on
-// its centre), shifted in where it would run past the page's side. Nothing is
-// overprinted: a line whose cells (first to last character) meet text already
-// placed goes to the nearest row where they are free, below first, and never
-// at or above the row of the line before it in the same text; where no such
-// row is left the page grows by rows at its bottom, so every line still
-// prints, in order. Text wins over lines on its row: cells a text holds
-// (spaces between its words too) draw no line, and the row's other cells
-// draw only vertical lines (column lines stay, a separator yields).
+// its centre), shifted in where it would run past the page's side, in
+// reading order (rows, then left to right). Nothing is overprinted: a line
+// whose cells (first to last character) meet a text that started left of it
+// on its row moves right past that text, a space between, while the page is
+// wide enough; otherwise it goes to the nearest row where its cells are
+// free of text, below first, and never at or above the row of the line
+// before it in the same text; where no such row is left the page grows by
+// rows at its bottom, so every line still prints, in order. Text wins over lines on its row: cells a text holds
+// (spaces between its words too) draw no line, and a horizontal line that
+// runs into or through text on its row is left out on that row (column
+// lines stay).
 CharPage buildCharPage(const page::PreparedPage& page, const page::PreparedReport& report,
                        const CharGridOptions& options);
 

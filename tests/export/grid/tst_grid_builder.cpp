@@ -523,6 +523,9 @@ void TestGridBuilder::charRowsKeepEveryLine_data()
     QTest::newRow("nearest free row above when the rows below are taken")
         << QStringList{u"2,0.5,5,Nahoře"_s, u"2,8.7,5,Dole|Konec"_s, u"2,8.7,5,Jedna"_s} << 4
         << QStringList{u"  Nahoře"_s, u"  Jedna"_s, u"  Dole"_s, u"  Konec"_s};
+    QTest::newRow("a text running on from the left pushes the next one right")
+        << QStringList{u"2,2.0,5,jana.hajkova@demo.cz"_s, u"15,2.0,5,1"_s, u"30,2.0,5,13 183"_s} << 6
+        << QStringList{u""_s, u"  jana.hajkova@demo.cz 1      13 183"_s};
     QTest::newRow("no free row left: the page grows, lines in order")
         << QStringList{u"2,0.5,1.0,A|B|C|D"_s} << 2 << QStringList{u"  A"_s, u"  B"_s, u"  C"_s, u"  D"_s};
     QTest::newRow("a line past the right edge is shifted in")
@@ -561,6 +564,9 @@ void TestGridBuilder::charLinesYieldToText()
     items.emplace_back(text(report, {26 * cw - 0.5, ch, 20, ch}, u"120,00"_s));
     items.emplace_back(line({0.5 * cw, 1.5 * ch}, {39.5 * cw, 1.5 * ch}));
     items.emplace_back(line({22.5 * cw, 0.5 * ch}, {22.5 * cw, 2.5 * ch}));
+    // A line on a text row that does not reach the text stays.
+    items.emplace_back(text(report, {2 * cw - 0.5, 3 * ch, 20, ch}, u"Celkem"_s));
+    items.emplace_back(line({20.5 * cw, 3.5 * ch}, {30.5 * cw, 3.5 * ch}));
     const CharPage p = buildCharPage(pageOf(std::move(items), {100, 20}), report, {});
     QCOMPARE(p.rowText(1), u"   Desky s tiskem         120,00"_s);
     for (int c = 0; c < p.columns; ++c)
@@ -571,6 +577,9 @@ void TestGridBuilder::charLinesYieldToText()
     QCOMPARE(p.at(1, 33).lines, std::uint8_t(0));
     // Rows without text keep it.
     QCOMPARE(p.at(0, 22).lines, std::uint8_t(LineDown));
+    QCOMPARE(p.rowText(3), u"  Celkem"_s);
+    QCOMPARE(p.at(3, 20).lines, std::uint8_t(LineRight));
+    QCOMPARE(p.at(3, 25).lines, std::uint8_t(LineLeft | LineRight));
 }
 
 QTEST_GUILESS_MAIN(TestGridBuilder)
