@@ -55,6 +55,17 @@ Diagnostics checkExpression(const Report& report, const QString& text, Expressio
     return diagnostics;
 }
 
+Diagnostics checkScript(const Report& report, const QString& script)
+{
+    Diagnostics diagnostics;
+    DictionaryFields fields(report);
+    script::ScriptEngine engine(fields);
+    for (const Variable* variable : report.variables())
+        engine.setVariable(variable->name(), QVariant());
+    engine.loadScript(script, diagnostics);
+    return diagnostics;
+}
+
 ExpressionNames expressionNames(const Report& report)
 {
     ExpressionNames names;

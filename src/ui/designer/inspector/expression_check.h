@@ -22,6 +22,10 @@ enum class ExpressionForm { Expression, TextWithInserts };
 // `where` names the place ("Text1.visibleIf") as the compiler reports it.
 Diagnostics checkExpression(const Report& report, const QString& text, ExpressionForm form, const QString& where);
 
+// The compiler's diagnostics for the report script `script` (lines count
+// from 1 within the script); empty when it loads.
+Diagnostics checkScript(const Report& report, const QString& script);
+
 // The names an expression may use besides data fields, for the picker: the
 // report's variables, the built-in values and the functions (with "()").
 struct ExpressionNames {
