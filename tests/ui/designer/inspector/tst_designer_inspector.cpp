@@ -7,6 +7,7 @@
 #include "designer/inspector/chooser_editors.h"
 #include "designer/inspector/expression_editor.h"
 #include "designer/inspector/property_inspector.h"
+#include "designer/inspector/report_tree.h"
 #include "io/report_loader.h"
 #include "io/report_writer.h"
 #include "model/band.h"
@@ -86,6 +87,7 @@ private slots:
     void expressionCheck();
     void refusedEditShowsWhyAndKeepsValue();
     void pictureEditorRefusesNonPicture();
+    void reportTreeFollowsAndSetsSelection();
 };
 
 void TestInspector::editChangesModelUndoAndReload_data()
@@ -251,6 +253,33 @@ void TestInspector::pictureEditorRefusesNonPicture()
     QVERIFY2(editor.load(png, error), qPrintable(error));
     QCOMPARE(committed.count(), 1);
     QCOMPARE(committed.front().front().toByteArray().left(4), QByteArray("\x89PNG"));
+}
+
+void TestInspector::reportTreeFollowsAndSetsSelection()
+{
+    Fixture f;
+    ReportTree tree(f.document);
+    PropertyInspector inspector(f.document);
+    QTreeWidgetItem* bandRow = tree.rowOf(f.band);
+    QVERIFY(bandRow);
+    QCOMPARE(bandRow->text(1), QStringLiteral("Hlavní data – Faktury"));
+    QCOMPARE(bandRow->childCount(), 2);
+
+    tree.rowOf(f.second)->setSelected(true);
+    QCOMPARE(f.document.selection(), QList<ReportItem*>{f.second});
+    QCOMPARE(inspector.items(), QList<ReportItem*>{f.second});
+
+    f.document.setSelection({f.first});
+    QCOMPARE(tree.selectedItems(), QList<QTreeWidgetItem*>{tree.rowOf(f.first)});
+
+    // A renamed object keeps its row.
+    inspector.editor("objectName")->findChild<QLineEdit*>()->setText(QStringLiteral("Celkem"));
+    emit inspector.editor("objectName")->findChild<QLineEdit*>()->editingFinished();
+    QCOMPARE(tree.rowOf(f.first)->text(0), QStringLiteral("Celkem"));
+
+    // Removed items leave the tree.
+    QVERIFY(f.document.removeItems({f.second}));
+    QVERIFY(!tree.rowOf(f.second));
 }
 
 QTEST_MAIN(TestInspector)
