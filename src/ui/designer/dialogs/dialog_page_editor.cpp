@@ -38,7 +38,7 @@ DialogPageEditor::DialogPageEditor(DesignerDocument& document, DialogPage& page,
         if (!isControlKind(kind))
             continue;
         const QString element = kind.element;
-        QAction* action = toolbox->addAction(QIcon::fromTheme(kind.icon, icons::icon(QStringLiteral("edit"))),
+        QAction* action = toolbox->addAction(icons::icon(kind.icon),
                                              kind.caption);
         action->setToolTip(QStringLiteral("Vložit: %1").arg(kind.caption));
         connect(action, &QAction::triggered, this, [this, element] { insertControl(element, {5.0, 5.0}); });

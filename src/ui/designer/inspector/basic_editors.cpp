@@ -14,18 +14,6 @@
 
 namespace sestava::designer {
 
-namespace {
-
-QHBoxLayout* tightLayout(QWidget* owner)
-{
-    auto* layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    return layout;
-}
-
-} // namespace
-
 QString mixedText()
 {
     return QStringLiteral("(různé)");
@@ -33,7 +21,7 @@ QString mixedText()
 
 BoolEditor::BoolEditor(QWidget* parent) : ValueEditor(parent), m_box(new QCheckBox(this))
 {
-    tightLayout(this)->addWidget(m_box);
+    editorLayout(this)->addWidget(m_box);
     connect(m_box, &QCheckBox::clicked, this, [this](bool on) {
         m_box->setTristate(false);
         emit committed(on);
@@ -50,7 +38,7 @@ void BoolEditor::setValue(const QVariant& value, bool mixed)
 EnumEditor::EnumEditor(const QMetaEnum& meta, QWidget* parent)
     : ValueEditor(parent), m_meta(meta), m_combo(new QComboBox(this))
 {
-    tightLayout(this)->addWidget(m_combo);
+    editorLayout(this)->addWidget(m_combo);
     for (int i = 0; i < meta.keyCount(); ++i)
         m_combo->addItem(czechEnumName(meta, meta.key(i)), meta.value(i));
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
@@ -78,7 +66,7 @@ NumberEditor::NumberEditor(int typeId, int decimals, QWidget* parent) : ValueEdi
         m_spin = spin;
     }
     m_spin->setKeyboardTracking(false);
-    tightLayout(this)->addWidget(m_spin);
+    editorLayout(this)->addWidget(m_spin);
     connect(m_spin, &QAbstractSpinBox::editingFinished, this, &NumberEditor::commit);
 }
 
@@ -118,7 +106,7 @@ void NumberEditor::commit()
 TextEditor::TextEditor(Parse parse, Format format, QWidget* parent)
     : ValueEditor(parent), m_parse(std::move(parse)), m_format(std::move(format)), m_edit(new QLineEdit(this))
 {
-    tightLayout(this)->addWidget(m_edit);
+    editorLayout(this)->addWidget(m_edit);
     connect(m_edit, &QLineEdit::editingFinished, this, &TextEditor::commit);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
         const bool valid = !m_parse || m_parse(text).has_value();

@@ -23,14 +23,6 @@ namespace sestava::designer {
 
 namespace {
 
-QHBoxLayout* tightLayout(QWidget* owner)
-{
-    auto* layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    return layout;
-}
-
 QToolButton* wideButton(QWidget* owner)
 {
     auto* button = new QToolButton(owner);
@@ -50,7 +42,7 @@ QIcon swatch(const QColor& color)
 
 ColorEditor::ColorEditor(QWidget* parent) : ValueEditor(parent), m_button(wideButton(this))
 {
-    tightLayout(this)->addWidget(m_button);
+    editorLayout(this)->addWidget(m_button);
     auto* menu = new QMenu(m_button);
     menu->addAction(QStringLiteral("Vybrat barvu…"), this, &ColorEditor::choose);
     menu->addAction(QStringLiteral("Bez barvy"), this, [this] { emit committed(QColor()); });
@@ -77,7 +69,7 @@ void ColorEditor::choose()
 
 FontEditor::FontEditor(QWidget* parent) : ValueEditor(parent), m_button(wideButton(this))
 {
-    tightLayout(this)->addWidget(m_button);
+    editorLayout(this)->addWidget(m_button);
     connect(m_button, &QToolButton::clicked, this, &FontEditor::choose);
 }
 
@@ -97,7 +89,7 @@ void FontEditor::choose()
 
 PictureEditor::PictureEditor(QWidget* parent) : ValueEditor(parent), m_label(new QLabel(this))
 {
-    auto* layout = tightLayout(this);
+    auto* layout = editorLayout(this);
     layout->addWidget(m_label, 1);
     auto* load = new QToolButton(this);
     load->setIcon(icons::icon(QStringLiteral("open")));
@@ -152,7 +144,7 @@ bool PictureEditor::load(const QString& fileName, QString& error)
 
 DisplayFormatEditor::DisplayFormatEditor(QWidget* parent) : ValueEditor(parent), m_combo(new QComboBox(this))
 {
-    tightLayout(this)->addWidget(m_combo);
+    editorLayout(this)->addWidget(m_combo);
     m_combo->setEditable(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->addItems({QStringLiteral("#,##0.00"), QStringLiteral("#,##0"), QStringLiteral("0.000"),

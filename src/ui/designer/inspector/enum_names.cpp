@@ -1,5 +1,8 @@
 #include "designer/inspector/enum_names.h"
 
+#include "model/kind_registry.h"
+#include "objects/template_kinds.h"
+
 #include <QHash>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +67,12 @@ const QHash<QString, QString>& names()
 }
 
 } // namespace
+
+QString kindCaption(const ReportItem& item)
+{
+    const ItemKind* kind = templateKinds().find(*item.metaObject());
+    return kind && !kind->caption.isEmpty() ? kind->caption : item.elementName();
+}
 
 QString czechEnumName(const QMetaEnum& meta, const char* key)
 {

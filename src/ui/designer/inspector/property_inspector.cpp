@@ -1,9 +1,8 @@
 #include "designer/inspector/property_inspector.h"
 
 #include "designer/document/designer_document.h"
+#include "designer/inspector/enum_names.h"
 #include "designer/inspector/property_kind.h"
-#include "model/kind_registry.h"
-#include "objects/template_kinds.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -13,12 +12,6 @@
 namespace sestava::designer {
 
 namespace {
-
-QString kindCaption(const ReportItem& item)
-{
-    const ItemKind* kind = templateKinds().find(*item.metaObject());
-    return kind && !kind->caption.isEmpty() ? kind->caption : item.elementName();
-}
 
 QString shownName(const QMetaProperty& property)
 {

@@ -4,11 +4,9 @@
 #include "designer/inspector/enum_names.h"
 #include "model/band.h"
 #include "model/dialog_page.h"
-#include "model/kind_registry.h"
 #include "model/report.h"
 #include "model/report_object.h"
 #include "model/report_page.h"
-#include "objects/template_kinds.h"
 
 #include <QMetaEnum>
 
@@ -19,12 +17,6 @@ namespace {
 ReportItem* itemOf(const QTreeWidgetItem* row)
 {
     return qobject_cast<ReportItem*>(row->data(0, Qt::UserRole).value<QObject*>());
-}
-
-QString captionOf(const ReportItem& item)
-{
-    const ItemKind* kind = templateKinds().find(*item.metaObject());
-    return kind && !kind->caption.isEmpty() ? kind->caption : item.elementName();
 }
 
 } // namespace
@@ -50,12 +42,12 @@ void ReportTree::rebuild()
     clear();
     Report& report = m_document.report();
     for (DialogPage* page : report.dialogPages()) {
-        auto* row = new QTreeWidgetItem(this, {page->name(), captionOf(*page)});
+        auto* row = new QTreeWidgetItem(this, {page->name(), kindCaption(*page)});
         row->setData(0, Qt::UserRole, QVariant::fromValue<QObject*>(page));
         addChildren(row, *page);
     }
     for (ReportPage* page : report.pages()) {
-        auto* row = new QTreeWidgetItem(this, {page->name(), captionOf(*page)});
+        auto* row = new QTreeWidgetItem(this, {page->name(), kindCaption(*page)});
         row->setData(0, Qt::UserRole, QVariant::fromValue<QObject*>(page));
         addChildren(row, *page);
     }
@@ -68,7 +60,7 @@ void ReportTree::rebuild()
 void ReportTree::addChildren(QTreeWidgetItem* row, ReportItem& item)
 {
     for (ReportItem* child : item.childItems<ReportItem>()) {
-        QString kind = captionOf(*child);
+        QString kind = kindCaption(*child);
         if (auto* band = qobject_cast<Band*>(child)) {
             const QMetaEnum types = QMetaEnum::fromType<Band::Type>();
             kind = czechEnumName(types, types.valueToKey(int(band->type)));

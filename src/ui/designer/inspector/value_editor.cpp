@@ -5,9 +5,18 @@
 #include "designer/inspector/expression_editor.h"
 #include "model/value_types.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 
 namespace sestava::designer {
+
+QHBoxLayout* editorLayout(QWidget* owner)
+{
+    auto* layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    return layout;
+}
 
 ValueEditor* createValueEditor(EditorKind kind, const QMetaProperty& property, const EditorContext& context,
                                QWidget* parent)

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QHBoxLayout;
+
 namespace sestava {
 class Report;
 }
@@ -43,6 +45,9 @@ struct EditorContext {
 // The editor for a property of type `property` and kind `kind`.
 ValueEditor* createValueEditor(EditorKind kind, const QMetaProperty& property, const EditorContext& context,
                                QWidget* parent);
+
+// The row layout every editor lays its widgets in, edge to edge.
+QHBoxLayout* editorLayout(QWidget* owner);
 
 // "(různé)": shown where the selected items differ.
 QString mixedText();
