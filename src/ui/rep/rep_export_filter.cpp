@@ -232,7 +232,7 @@ std::vector<TrepExportFilter*> TrepExportFilter::registered()
 {
     std::vector<TrepExportFilter*> available;
     for (TrepExportFilter* filter : components())
-        if (filter->exporter())
+        if (filter->available())
             available.push_back(filter);
     return available;
 }

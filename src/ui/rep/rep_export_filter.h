@@ -4,7 +4,8 @@
 // as long as it lives, and holds that format's settings: its own as members
 // with a Q_PROPERTY named as the format's option ("Outline", "Resolution"),
 // the rest as the user last chose them. A component whose format is not in
-// the registry shows nowhere.
+// the registry shows nowhere; one that makes no file of its own (mail) says
+// itself whether it can be offered.
 
 #include "export/core/export_options.h"
 #include "export/core/exporter.h"
@@ -42,7 +43,9 @@ public:
     QString formatId() const { return m_formatId; } // "pdf", as the registry knows it
     // The format, nullptr while the registry has none of this id.
     const exporting::Exporter* exporter() const;
-    QString caption() const;    // "PDF soubor" (menu text)
+    // Whether the preview offers it: its format is registered.
+    virtual bool available() const { return exporter() != nullptr; }
+    virtual QString caption() const; // "PDF soubor" (menu text)
     QString fileSuffix() const; // "pdf"
     QString fileFilter() const; // "Soubory PDF (*.pdf)"
     virtual QIcon icon() const;
@@ -80,8 +83,10 @@ public:
 
     // The template and the files its report reads: no export may replace them.
     QStringList readFiles;
+    // The name the report goes out under, without a suffix ("sestava").
+    QString documentName = QStringLiteral("sestava");
 
-    // Every export component alive whose format is registered, in creation order.
+    // Every export component alive that is available, in creation order.
     static std::vector<TrepExportFilter*> registered();
     static TrepExportFilter* registered(const QString& formatId);
 

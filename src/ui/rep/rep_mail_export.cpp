@@ -2,23 +2,18 @@
 
 #include "export/mail/report_mail.h"
 #include "export/registry/export_registry.h"
+#include "icons/icons.h"
 #include "mail/mail_dialog.h"
-#include "mail/mail_entries.h"
 #include "mail/mail_sending.h"
 #include "rep/export_progress.h"
-#include "rep/rep_export_filter.h"
+
+#include <utility>
 
 namespace sestava::rep {
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TrepMailExport*& current()
-{
-    static TrepMailExport* component = nullptr;
-    return component;
-}
 
 std::vector<mail::FormatChoice> formatChoices()
 {
@@ -28,33 +23,42 @@ std::vector<mail::FormatChoice> formatChoices()
     return choices;
 }
 
+// The chosen format, or PDF when the stored one is no longer registered.
+const exporting::Exporter* attachmentFormat(const QString& id)
+{
+    const exporting::Exporter* format = exporting::findExporter(id);
+    return format ? format : exporting::findExporter(u"pdf"_s);
+}
+
 } // namespace
 
 TrepMailExport::TrepMailExport(QObject* owner)
-    : QObject(owner)
+    : TrepExportFilter(owner, u"mail"_s)
 {
-    current() = this;
 }
 
-TrepMailExport::~TrepMailExport()
+TrepMailExport::~TrepMailExport() = default;
+
+bool TrepMailExport::available() const
 {
-    if (current() == this)
-        current() = nullptr;
+    return !exporting::exporters().empty();
 }
 
-QString TrepMailExport::formatId()
-{
-    return u"mail"_s;
-}
-
-QString TrepMailExport::caption()
+QString TrepMailExport::caption() const
 {
     return u"E-mail"_s;
 }
 
-TrepMailExport* TrepMailExport::registered()
+QIcon TrepMailExport::icon() const
 {
-    return current();
+    return icons::icon(u"mail"_s);
+}
+
+bool TrepMailExport::editOptions(QWidget* parent, QSettings& settings)
+{
+    (void)parent;
+    (void)settings;
+    return true;
 }
 
 void TrepMailExport::setPasswordStore(std::unique_ptr<mail::PasswordStore> store)
@@ -62,15 +66,13 @@ void TrepMailExport::setPasswordStore(std::unique_ptr<mail::PasswordStore> store
     m_passwords = std::move(store);
 }
 
-bool TrepMailExport::sendReport(QWidget* parent, const page::PreparedReport& report, const QString& fileBaseName,
-                                QSettings& settings, QString* error)
+bool TrepMailExport::chooseDestination(QWidget* parent, QSettings& settings)
 {
-    error->clear();
     if (!m_passwords)
         m_passwords = mail::desktopKeyring();
     mail::MailEntries defaults;
     defaults.port = SmtpPort;
-    defaults.subject = fileBaseName;
+    defaults.subject = documentName;
     mail::MailEntries entries = UseIniFile ? mail::loadMailEntries(settings, defaults) : defaults;
     QString password;
     if (UseIniFile && !entries.user.isEmpty())
@@ -92,42 +94,58 @@ bool TrepMailExport::sendReport(QWidget* parent, const page::PreparedReport& rep
         }
     }
 
-    const exporting::Exporter* format = exporting::findExporter(entries.format);
-    if (!format)
-        format = exporting::findExporter(u"pdf"_s);
     // The attachment is made as that format's component on the window would make it.
-    exporting::ExportOptions given;
+    m_attachmentOptions.clear();
+    const exporting::Exporter* format = attachmentFormat(entries.format);
     if (TrepExportFilter* component = format ? TrepExportFilter::registered(format->id()) : nullptr) {
         component->loadOptions(settings);
-        given = component->options();
+        m_attachmentOptions = component->options();
     }
+    m_entries = entries;
+    m_password = password;
+    return true;
+}
+
+bool TrepMailExport::exportToFile(const page::PreparedReport& report, const QString& path, QString* error,
+                                  QWidget* progressParent)
+{
+    (void)path;
+    error->clear();
+    exporting::SmtpAccount account;
+    account.server = m_entries.server;
+    account.port = m_entries.port;
+    account.user = m_entries.user;
+    account.password = std::exchange(m_password, QString());
+    account.timeoutSeconds = TimeOut;
+
+    const exporting::Exporter* format = attachmentFormat(m_entries.format);
     exporting::ExportOptions options;
-    if (!format || !exporting::resolveOptions(format->options(), given, &options, error))
+    if (!format) {
+        *error = u"Formát přílohy %1 není v tomto programu k dispozici."_s.arg(m_entries.format);
+        return false;
+    }
+    if (!exporting::resolveOptions(format->options(), m_attachmentOptions, &options, error))
         return false;
 
-    ExportProgress progress(ShowProgress ? parent : nullptr, u"Příprava přílohy"_s);
+    ExportProgress progress(ShowProgress ? progressParent : nullptr, u"Příprava přílohy"_s);
     const auto pages = progress.callback();
-    exporting::ReportMail job{report, *format, options, DataOnly, fileBaseName, {}, {},
+    exporting::ReportMail job{report, *format, options, DataOnly, documentName, {}, {},
                               [&](exporting::MailStage, qint64 done, qint64 total) {
                                   return !pages || pages(int(done), int(total));
                               }};
-    job.message.from = entries.from;
-    job.message.to = entries.to;
-    job.message.cc = entries.cc;
-    job.message.subject = entries.subject;
-    job.message.body = entries.body;
+    job.message.from = m_entries.from;
+    job.message.to = m_entries.to;
+    job.message.cc = m_entries.cc;
+    job.message.subject = m_entries.subject;
+    job.message.body = m_entries.body;
     job.message.confirmReading = ConfirmReading;
-    job.account.server = entries.server;
-    job.account.port = entries.port;
-    job.account.user = entries.user;
-    job.account.password = password;
-    job.account.timeoutSeconds = TimeOut;
+    job.account = account;
 
     QByteArray composed;
     exporting::MailEnvelope envelope;
     if (!exporting::composeReportMail(job, &composed, &envelope, error))
         return false;
-    return mail::sendWithProgress(ShowProgress ? parent : nullptr, job.account, envelope, composed, error);
+    return mail::sendWithProgress(ShowProgress ? progressParent : nullptr, job.account, envelope, composed, error);
 }
 
 } // namespace sestava::rep

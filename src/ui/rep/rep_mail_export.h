@@ -4,25 +4,16 @@
 // the engine's settings store (UseIniFile), the password only in the desktop's
 // key ring.
 
+#include "mail/mail_entries.h"
 #include "mail/password_store.h"
-#include "page/prepared_report.h"
-
-#include <QObject>
-#include <QSettings>
-#include <QString>
+#include "rep/rep_export_filter.h"
 
 #include <memory>
 
-class QWidget;
-
 namespace sestava::rep {
 
-class TrepMailExport : public QObject {
+class TrepMailExport : public TrepExportFilter {
     Q_OBJECT
-    Q_PROPERTY(bool UseFileCache MEMBER UseFileCache)
-    Q_PROPERTY(bool ShowProgress MEMBER ShowProgress)
-    Q_PROPERTY(bool OverwritePrompt MEMBER OverwritePrompt)
-    Q_PROPERTY(bool DataOnly MEMBER DataOnly)
     Q_PROPERTY(bool ShowExportDialog MEMBER ShowExportDialog)
     Q_PROPERTY(int SmtpPort MEMBER SmtpPort)
     Q_PROPERTY(bool UseIniFile MEMBER UseIniFile)
@@ -30,14 +21,8 @@ class TrepMailExport : public QObject {
     Q_PROPERTY(bool ConfirmReading MEMBER ConfirmReading)
     Q_PROPERTY(QString UseMAPI MEMBER UseMAPI)
 public:
-    explicit TrepMailExport(QObject* owner);
+    explicit TrepMailExport(QObject* owner); // format id "mail"
     ~TrepMailExport() override;
-
-    // Shared settings of every export.
-    bool UseFileCache = true;
-    bool ShowProgress = true;
-    bool OverwritePrompt = false; // nothing is written where the user would see it
-    bool DataOnly = false;
 
     bool ShowExportDialog = true;
     int SmtpPort = 25;
@@ -47,23 +32,31 @@ public:
     // Mail always goes out over SMTP; the setting names the transport.
     QString UseMAPI = QStringLiteral("SMTP");
 
-    static QString formatId(); // "mail", in the export menu
-    static QString caption();  // "E-mail"
-
-    // Asks in the dialog (ShowExportDialog), exports the report under
-    // `fileBaseName` plus the format's suffix and sends it. False with a
-    // Czech message; empty when the user cancelled.
-    bool sendReport(QWidget* parent, const page::PreparedReport& report, const QString& fileBaseName,
-                    QSettings& settings, QString* error);
+    // Offered while the registry has a format to attach.
+    bool available() const override;
+    QString caption() const override; // "E-mail"
+    QIcon icon() const override;
+    // The attachment's settings are those of its format's component, asked
+    // for with the recipients: nothing to ask before.
+    bool editOptions(QWidget* parent, QSettings& settings) override;
+    bool writesFile() const override { return false; }
+    // Asks in the mail dialog (ShowExportDialog) for the recipients, the
+    // account and the attachment's format, under documentName.
+    bool chooseDestination(QWidget* parent, QSettings& settings) override;
+    // Attaches the report in the chosen format as documentName plus its
+    // suffix and sends it; `path` is not used.
+    bool exportToFile(const page::PreparedReport& report, const QString& path, QString* error,
+                      QWidget* progressParent) override;
 
     // Where remembered passwords go; the desktop's key ring unless replaced (tests).
     void setPasswordStore(std::unique_ptr<mail::PasswordStore> store);
 
-    // The component on the window, if any (the last one made).
-    static TrepMailExport* registered();
-
 private:
     std::unique_ptr<mail::PasswordStore> m_passwords;
+    // What chooseDestination() settled, for the sending that follows.
+    mail::MailEntries m_entries;
+    QString m_password; // dropped once sent
+    exporting::ExportOptions m_attachmentOptions;
 };
 
 } // namespace sestava::rep

@@ -1,10 +1,8 @@
 #include "rep/rep_preview_host.h"
 
-#include "icons/icons.h"
 #include "model/report_page.h"
 #include "print/print_dialog.h"
 #include "rep/rep_export_filter.h"
-#include "rep/rep_mail_export.h"
 #include "rep/rep_report.h"
 #include "run/report_files.h"
 
@@ -39,44 +37,14 @@ void RepPreviewHost::print(QWidget* parent, page::PreparedReport& prepared, int 
 std::vector<preview::ExportFormat> RepPreviewHost::exportFormats() const
 {
     std::vector<preview::ExportFormat> formats;
-    // The mail component stands among the file formats where the window made it.
-    TrepMailExport* mail = TrepMailExport::registered();
-    const auto madeBefore = [mail](const QObject* other) {
-        const QObject* owner = mail->parent();
-        return owner && owner == other->parent() && owner->children().indexOf(mail) < owner->children().indexOf(other);
-    };
-    const preview::ExportFormat mailFormat{TrepMailExport::formatId(), TrepMailExport::caption(), icons::icon(u"mail"_s)};
-    bool mailListed = !mail;
-    for (TrepExportFilter* filter : TrepExportFilter::registered()) {
-        if (!mailListed && madeBefore(filter)) {
-            formats.push_back(mailFormat);
-            mailListed = true;
-        }
+    for (TrepExportFilter* filter : TrepExportFilter::registered())
         formats.push_back({filter->formatId(), filter->caption(), filter->icon()});
-    }
-    if (!mailListed)
-        formats.push_back(mailFormat);
     return formats;
-}
-
-void RepPreviewHost::sendByMail(QWidget* parent, page::PreparedReport& prepared, const QString& fileBaseName)
-{
-    TrepMailExport* mail = TrepMailExport::registered();
-    if (!mail)
-        return;
-    auto settings = m_report.settings();
-    QString error;
-    // A cancel says nothing: the user knows.
-    if (!mail->sendReport(parent, prepared, fileBaseName.isEmpty() ? u"sestava"_s : fileBaseName, *settings, &error)
-        && !error.isEmpty())
-        QMessageBox::critical(parent, u"E-mail se neodeslal"_s, error);
 }
 
 void RepPreviewHost::exportReport(QWidget* parent, page::PreparedReport& prepared, const QString& formatId,
                                   const QString& fileBaseName)
 {
-    if (formatId == TrepMailExport::formatId())
-        return sendByMail(parent, prepared, fileBaseName);
     TrepExportFilter* filter = TrepExportFilter::registered(formatId);
     if (!filter)
         return;
@@ -89,9 +57,6 @@ void RepPreviewHost::exportReport(QWidget* parent, page::PreparedReport& prepare
 void RepPreviewHost::quickExport(QWidget* parent, page::PreparedReport& prepared, const QString& formatId,
                                  const QString& fileBaseName)
 {
-    // Mail asks for its recipients however it is started.
-    if (formatId == TrepMailExport::formatId())
-        return sendByMail(parent, prepared, fileBaseName);
     TrepExportFilter* filter = TrepExportFilter::registered(formatId);
     if (!filter) {
         QMessageBox::warning(parent, u"Rychlý export"_s, u"Formát exportu %1 není v tomto programu k dispozici."_s.arg(formatId));
@@ -106,11 +71,11 @@ void RepPreviewHost::exportWith(QWidget* parent, page::PreparedReport& prepared,
                                 const QString& fileBaseName)
 {
     auto settings = m_report.settings();
+    filter.documentName = fileBaseName.isEmpty() ? u"sestava"_s : fileBaseName;
     QString path;
     if (filter.writesFile()) {
         const QString folder = settings->value(lastFolderKey, QDir::homePath()).toString();
-        const QString baseName = fileBaseName.isEmpty() ? u"sestava"_s : fileBaseName;
-        const QString suggested = QDir(folder).filePath(baseName + u'.' + filter.fileSuffix());
+        const QString suggested = QDir(folder).filePath(filter.documentName + u'.' + filter.fileSuffix());
         // The component asks about replacing files itself: a format may write
         // one file per page, which the dialog does not know of.
         path = QFileDialog::getSaveFileName(parent, u"Export – %1"_s.arg(filter.caption()), suggested,

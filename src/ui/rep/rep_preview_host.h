@@ -27,8 +27,6 @@ private:
     // to replace what is there when the component says so, and writes.
     void exportWith(QWidget* parent, page::PreparedReport& prepared, class TrepExportFilter& filter,
                     const QString& fileBaseName);
-    // The mail dialog, then the report attached and sent; a failure is shown.
-    void sendByMail(QWidget* parent, page::PreparedReport& prepared, const QString& fileBaseName);
 
     TrepReport& m_report;
 };

@@ -97,6 +97,15 @@ void whenDialogOpens(std::function<void(mail::MailDialog*)> fill)
     });
 }
 
+// What the preview does with the component once mail is chosen.
+bool send(rep::TrepMailExport& component, const page::PreparedReport& report, const QString& name,
+          QSettings& settings, QString* error)
+{
+    component.documentName = name;
+    error->clear();
+    return component.chooseDestination(nullptr, settings) && component.exportToFile(report, {}, error, nullptr);
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -147,7 +156,7 @@ private slots:
         std::map<QString, QString> ring;
         rep::TrepMailExport component(nullptr);
         component.setPasswordStore(std::make_unique<FakeKeyring>(ring, keyring));
-        QCOMPARE(rep::TrepMailExport::registered(), &component);
+        QCOMPARE(rep::TrepExportFilter::registered(u"mail"_s), &component);
 
         const int before = m_server.messageCount();
         whenDialogOpens([&](mail::MailDialog* d) {
@@ -163,7 +172,7 @@ private slots:
         {
             QSettings settings(ini, QSettings::IniFormat);
             QString error;
-            QVERIFY2(component.sendReport(nullptr, *m_report, u"Přehled faktur"_s, settings, &error),
+            QVERIFY2(send(component, *m_report, u"Přehled faktur"_s, settings, &error),
                      qPrintable(error));
         }
         QCOMPARE(m_server.messageCount(), before + 1);
@@ -191,7 +200,7 @@ private slots:
         });
         QSettings settings(ini, QSettings::IniFormat);
         QString error = u"x"_s;
-        QVERIFY(!component.sendReport(nullptr, *m_report, u"Přehled faktur"_s, settings, &error));
+        QVERIFY(!send(component, *m_report, u"Přehled faktur"_s, settings, &error));
         QCOMPARE(error, QString()); // cancelled, nothing to say
         QCOMPARE(m_server.messageCount(), before + 1);
     }
@@ -218,7 +227,7 @@ private slots:
         component.ConfirmReading = true;
         const int before = m_server.messageCount();
         QString error;
-        QVERIFY2(component.sendReport(nullptr, *m_report, u"sestava"_s, settings, &error), qPrintable(error));
+        QVERIFY2(send(component, *m_report, u"sestava"_s, settings, &error), qPrintable(error));
         QCOMPARE(m_server.messageCount(), before + 1);
         const QJsonObject read = m_server.readMessage(before + 1);
         const QJsonObject headers = read[u"headers"_s].toObject();
@@ -247,7 +256,7 @@ private slots:
             field<QDialogButtonBox>(d, "")->button(QDialogButtonBox::Ok)->click();
         });
         QString error;
-        QVERIFY(!component.sendReport(nullptr, *m_report, u"sestava"_s, settings, &error));
+        QVERIFY(!send(component, *m_report, u"sestava"_s, settings, &error));
         QVERIFY2(error.contains(u"odmítl přihlášení"_s), qPrintable(error));
         QVERIFY(ring.empty()); // not to be remembered: the one kept before is forgotten
     }
@@ -283,6 +292,11 @@ private slots:
         QCOMPARE(m_server.messageCount(), before + 1);
         QCOMPARE(m_server.readMessage(before + 1)[u"attachments"_s][0][u"filename"_s].toString(), u"Přehled.pdf"_s);
         QVERIFY(!fileBytes(report.IniFile).contains(password.toUtf8()));
+
+        // Quick export asks for the recipients too: cancelled, nothing goes out.
+        whenDialogOpens([](mail::MailDialog* d) { d->reject(); });
+        host.quickExport(nullptr, *m_report, u"mail"_s, u"Přehled"_s);
+        QCOMPARE(m_server.messageCount(), before + 1);
     }
 
     // Cancel in the progress dialog stops a transfer that hangs, at once
