@@ -1,16 +1,12 @@
 #include "objects/crosstab_filler.h"
 
 #include "data/data_source.h"
-#include "fill/row_fields.h"
-#include "model/band.h"
-#include "model/data_items.h"
-#include "model/report.h"
 #include "objects/crosstab_object.h"
-#include "objects/enclosing_bands.h"
 #include "objects/text_look.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace sestava {
 
@@ -39,6 +35,18 @@ QString knownField(const QStringList& known, const QString& name)
     return {};
 }
 
+DataSetTexts readerTexts(const QString& table)
+{
+    DataSetTexts texts;
+    texts.subject = QStringLiteral("Křížová tabulka „%1“: ").arg(table);
+    texts.unknown = QStringLiteral("čte datovou sadu „%1“, která v šabloně není. Opravte název datové sady.");
+    texts.walked = QStringLiteral(
+        "čte datovou sadu „%1“, kterou prochází pásmo „%2“, zatímco se tabulka tiskne; otevřít ji znovu by pásmu "
+        "ztratilo jeho řádek. Dejte tabulce vlastní datovou sadu (třeba s parametrem z řádku pásma).");
+    texts.unopened = QStringLiteral("datovou sadu „%1“ se nepodařilo otevřít; tabulka se vytiskne prázdná.");
+    return texts;
+}
+
 } // namespace
 
 CrossTabFiller::CrossTabFiller(const CrossTabObject& object, FillCompiler& compiler)
@@ -64,8 +72,6 @@ void CrossTabFiller::compile(FillCompiler& compiler)
     const CrossTabObject& t = m_table;
     m_broken = true;
     m_reportedData = false;
-    m_parameters.clear();
-    m_filter = -1;
     m_layout = CrossTabLayout();
     m_look = CrossTabLook();
     m_look.object = t.name();
@@ -89,27 +95,12 @@ void CrossTabFiller::compile(FillCompiler& compiler)
 
     Diagnostics& diagnostics = compiler.diagnostics();
     const QString dataSet = t.dataSet.trimmed();
-    m_fields = compiler.fields();
-    m_set = dataSet.isEmpty() || !m_fields ? -1 : m_fields->dataSetIndex(dataSet);
     if (dataSet.isEmpty()) {
         fault(diagnostics, FaultKind::Template,
               QStringLiteral("nemá datovou sadu. Vyberte ve vlastnosti dataSet sadu, ze které tabulka čte."));
         return;
     }
-    if (m_set < 0) {
-        fault(diagnostics, FaultKind::Template,
-              QStringLiteral("čte datovou sadu „%1“, která v šabloně není. Opravte název datové sady.").arg(dataSet));
-        return;
-    }
     bool ok = true;
-    if (const Band* band = bandWalking(t, dataSet)) {
-        fault(diagnostics, FaultKind::Template,
-              QStringLiteral("čte datovou sadu „%1“, kterou prochází pásmo „%2“, zatímco se tabulka tiskne; otevřít "
-                             "ji znovu by pásmu ztratilo jeho řádek. Dejte tabulce vlastní datovou sadu (třeba s parametrem "
-                             "z řádku pásma).")
-                  .arg(dataSet, band->name()));
-        ok = false;
-    }
     if (m_look.rowFields.isEmpty() || m_look.columnFields.isEmpty()) {
         fault(diagnostics, FaultKind::Template,
               QStringLiteral("nemá pole řádků nebo sloupců. Vyplňte rowFields i columnFields (názvy polí "
@@ -121,9 +112,12 @@ void CrossTabFiller::compile(FillCompiler& compiler)
               QStringLiteral("nemá pole hodnot. Vyplňte valueField, nebo zvolte počet (Count)."));
         ok = false;
     }
+    m_reader = DataSetReader(readerTexts(t.name()));
+    if (!m_reader.compile(dataSet, t, compiler))
+        return;
     // Where the data set can tell its fields without running, a wrong name
     // is found by the check; otherwise the fill finds it.
-    const QStringList known = m_fields->source(m_set)->describeFields();
+    const QStringList known = m_reader.source().describeFields();
     if (!known.isEmpty()) {
         QStringList wanted = m_look.rowFields + m_look.columnFields;
         if (!t.valueField.trimmed().isEmpty())
@@ -137,46 +131,21 @@ void CrossTabFiller::compile(FillCompiler& compiler)
             }
         }
     }
-    if (const DataDictionary* dictionary = compiler.report().data()) {
-        if (const DataSetItem* item = dictionary->dataSet(dataSet)) {
-            if (!item->filter.trimmed().isEmpty())
-                m_filter = compiler.compile(item->filter, *item, "filter");
-            for (QueryParameter* parameter : item->childItems<QueryParameter>()) {
-                const script::ExprId id = parameter->expression.trimmed().isEmpty()
-                    ? -1
-                    : compiler.compile(parameter->expression, *parameter, "expression");
-                m_parameters.emplace_back(parameter->name(), id);
-            }
-        }
-    }
     m_broken = !ok;
 }
 
 bool CrossTabFiller::read(FillContext& context, CrossTabTable& table)
 {
-    Diagnostics& diagnostics = context.compiler.diagnostics();
-    data::DataSource* source = m_fields->source(m_set);
-    data::ParameterValues parameters;
-    for (const auto& [name, expr] : m_parameters)
-        parameters[name] = expr >= 0 ? context.script.evaluate(expr) : QVariant();
-    Diagnostics opening;
-    if (!source->open(parameters, opening) || (m_filter >= 0 && !m_fields->bind(m_set, opening))) {
-        if (!m_reportedData) {
-            diagnostics.append(opening);
-            fault(diagnostics, FaultKind::Data,
-                  QStringLiteral("datovou sadu „%1“ se nepodařilo otevřít; tabulka se vytiskne prázdná.")
-                      .arg(source->name()));
-        }
-        m_reportedData = true;
+    if (!m_reader.open(context, m_table))
         return false;
-    }
+    const data::DataSource& source = m_reader.source();
     const QStringList rowFields = m_look.rowFields;
     const QStringList columnFields = m_look.columnFields;
     std::vector<int> rowColumns;
     std::vector<int> columnColumns;
     QStringList missing;
     const auto column = [&](const QString& name) {
-        const int i = source->fieldIndex(name);
+        const int i = source.fieldIndex(name);
         if (i < 0)
             missing.append(name);
         return i;
@@ -189,10 +158,10 @@ bool CrossTabFiller::read(FillContext& context, CrossTabTable& table)
     const int valueColumn = valueName.isEmpty() ? -1 : column(valueName);
     if (!missing.isEmpty()) {
         if (!m_reportedData) {
-            fault(diagnostics, FaultKind::Data,
+            fault(context.compiler.diagnostics(), FaultKind::Data,
                   QStringLiteral("pole „%1“ v datové sadě „%2“ není; tabulka se vytiskne prázdná. Sada má pole: %3.")
-                      .arg(missing.join(QStringLiteral("“, „")), source->name(),
-                           source->fieldNames().join(QStringLiteral(", "))));
+                      .arg(missing.join(QStringLiteral("“, „")), source.name(),
+                           source.fieldNames().join(QStringLiteral(", "))));
         }
         m_reportedData = true;
         return false;
@@ -201,17 +170,12 @@ bool CrossTabFiller::read(FillContext& context, CrossTabTable& table)
     CrossKey columnKey(columnColumns.size());
     // COUNT without a value field counts rows.
     const QVariant one(1);
-    for (bool more = source->first(); more && !context.script.stopped(); more = source->next()) {
-        if (m_filter >= 0) {
-            m_fields->load(m_set);
-            if (!context.script.evaluateCondition(m_filter))
-                continue;
-        }
+    for (bool more = m_reader.first(context); more; more = m_reader.next(context)) {
         for (std::size_t i = 0; i < rowColumns.size(); ++i)
-            rowKey[i] = source->value(rowColumns[i]);
+            rowKey[i] = source.value(rowColumns[i]);
         for (std::size_t i = 0; i < columnColumns.size(); ++i)
-            columnKey[i] = source->value(columnColumns[i]);
-        table.add(rowKey, columnKey, valueColumn >= 0 ? source->value(valueColumn) : one);
+            columnKey[i] = source.value(columnColumns[i]);
+        table.add(rowKey, columnKey, valueColumn >= 0 ? source.value(valueColumn) : one);
     }
     return true;
 }

@@ -5,14 +5,11 @@
 
 #include "fill/object_filler.h"
 #include "objects/crosstab_layout.h"
-
-#include <utility>
-#include <vector>
+#include "objects/data_set_reader.h"
 
 namespace sestava {
 
 class CrossTabObject;
-class RowFields;
 
 class CrossTabFiller : public ObjectFiller {
 public:
@@ -27,10 +24,7 @@ private:
     void fault(Diagnostics& diagnostics, FaultKind kind, const QString& message) const;
 
     const CrossTabObject& m_table;
-    RowFields* m_fields = nullptr;
-    int m_set = -1;
-    std::vector<std::pair<QString, script::ExprId>> m_parameters;
-    script::ExprId m_filter = -1;
+    DataSetReader m_reader;
     CrossTabLook m_look;
     // A setting is broken: the table prints empty (the compile said why).
     bool m_broken = false;

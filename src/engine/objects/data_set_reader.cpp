@@ -11,6 +11,11 @@
 
 namespace sestava {
 
+DataSetReader::DataSetReader(DataSetTexts texts)
+    : m_texts(std::move(texts))
+{
+}
+
 bool DataSetReader::compile(const QString& dataSet, const ReportObject& object, FillCompiler& compiler)
 {
     m_parameters.clear();
@@ -19,18 +24,13 @@ bool DataSetReader::compile(const QString& dataSet, const ReportObject& object, 
     m_fields = compiler.fields();
     m_set = m_fields ? m_fields->dataSetIndex(dataSet) : -1;
     if (m_set < 0) {
-        compiler.diagnostics().add(objectFault(
-            object, FaultKind::Template,
-            QStringLiteral("Objekt čte datovou sadu „%1“, která v šabloně není. Opravte název datové sady.").arg(dataSet)));
+        compiler.diagnostics().add(
+            objectFault(object, FaultKind::Template, m_texts.subject + m_texts.unknown.arg(dataSet)));
         return false;
     }
     if (const Band* band = bandWalking(object, dataSet)) {
-        compiler.diagnostics().add(objectFault(
-            object, FaultKind::Template,
-            QStringLiteral("Objekt čte datovou sadu „%1“, kterou prochází pás „%2“, zatímco se objekt tiskne; otevřít "
-                           "ji znovu by pásu ztratilo jeho řádek. Dejte objektu vlastní datovou sadu (třeba s "
-                           "parametrem z řádku pásu).")
-                .arg(dataSet, band->name())));
+        compiler.diagnostics().add(objectFault(object, FaultKind::Template,
+                                               m_texts.subject + m_texts.walked.arg(dataSet, band->name())));
         return false;
     }
     const DataDictionary* dictionary = compiler.report().data();
@@ -60,9 +60,8 @@ bool DataSetReader::open(FillContext& context, const ReportObject& object)
     if (!m_reported) {
         Diagnostics& diagnostics = context.compiler.diagnostics();
         diagnostics.append(opening);
-        diagnostics.add(objectFault(
-            object, FaultKind::Data,
-            QStringLiteral("Datovou sadu „%1“ se nepodařilo otevřít; objekt se vytiskne bez dat.").arg(source.name())));
+        diagnostics.add(
+            objectFault(object, FaultKind::Data, m_texts.subject + m_texts.unopened.arg(source.name())));
     }
     m_reported = true;
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Reads a template data set on its own, for a kind that sums up its rows
-// rather than printing one band per row (a chart): the data set's query
+// rather than printing one band per row (a chart, a
+// cross-table): the data set's query
 // parameters and its filter apply as they do for a band. Each read runs the
 // data set again from its first row.
 
@@ -17,8 +18,21 @@ namespace data {
 class DataSource;
 }
 
+// What the reading kind says when its data set cannot be read: `subject`
+// goes before each text; %1 is the data set and, in `walked`, %2 the band.
+struct DataSetTexts {
+    QString subject;
+    QString unknown = QStringLiteral("Objekt čte datovou sadu „%1“, která v šabloně není. Opravte název datové sady.");
+    QString walked = QStringLiteral(
+        "Objekt čte datovou sadu „%1“, kterou prochází pás „%2“, zatímco se objekt tiskne; otevřít ji znovu by pásu "
+        "ztratilo jeho řádek. Dejte objektu vlastní datovou sadu (třeba s parametrem z řádku pásu).");
+    QString unopened = QStringLiteral("Datovou sadu „%1“ se nepodařilo otevřít; objekt se vytiskne bez dat.");
+};
+
 class DataSetReader {
 public:
+    explicit DataSetReader(DataSetTexts texts = {});
+
     // Finds the data set and compiles its parameters and filter. False, with
     // a template error naming `object`, when the data set is not in the
     // template (or the object is filled without data), or when a band walks
@@ -37,6 +51,7 @@ public:
 private:
     bool passes(FillContext& context, bool more);
 
+    DataSetTexts m_texts;
     RowFields* m_fields = nullptr;
     int m_set = -1;
     script::ExprId m_filter = -1;
