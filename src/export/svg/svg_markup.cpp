@@ -38,31 +38,25 @@ QString pathData(const QPainterPath& path)
 {
     QString d;
     d.reserve(path.elementCount() * 12);
-    const auto point = [&d](double x, double y) {
-        d += number(x);
-        d += u' ';
-        d += number(y);
-    };
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
             d += u'M';
-            point(e.x, e.y);
             break;
         case QPainterPath::LineToElement:
             d += u'L';
-            point(e.x, e.y);
             break;
         case QPainterPath::CurveToElement:
             d += u'C';
-            point(e.x, e.y);
             break;
         case QPainterPath::CurveToDataElement:
             d += u' ';
-            point(e.x, e.y);
             break;
         }
+        d += number(e.x);
+        d += u' ';
+        d += number(e.y);
     }
     return d;
 }
