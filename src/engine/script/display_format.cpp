@@ -126,6 +126,13 @@ bool isZero(const QVariant& value)
     return number && *number == 0.0;
 }
 
+// An empty value, or a zero the format hides, prints nothing whatever the kind.
+bool printsNothing(const QVariant& value, const DisplayFormat& format)
+{
+    return isEmptyValue(value)
+        || (format.hideZeros && format.kind != DisplayFormat::Kind::Boolean && isZero(value));
+}
+
 using Printed = PrintedAs::Kind;
 
 bool isNumberValue(const QVariant& value)
@@ -210,9 +217,7 @@ const QLocale& reportLocale()
 
 QString formatValue(const QVariant& value, const DisplayFormat& format)
 {
-    if (isEmptyValue(value))
-        return {};
-    if (format.hideZeros && format.kind != DisplayFormat::Kind::Boolean && isZero(value))
+    if (printsNothing(value, format))
         return {};
     switch (format.kind) {
     case DisplayFormat::Kind::None:
@@ -237,9 +242,7 @@ QString formatValue(const QVariant& value, const DisplayFormat& format)
 
 PrintedAs printedAs(const QVariant& value, const DisplayFormat& format)
 {
-    if (isEmptyValue(value))
-        return {};
-    if (format.hideZeros && format.kind != DisplayFormat::Kind::Boolean && isZero(value))
+    if (printsNothing(value, format))
         return {};
     switch (format.kind) {
     case DisplayFormat::Kind::None:
