@@ -2,10 +2,15 @@
 
 #include "designer/data/field_catalog.h"
 #include "designer/data/field_drop.h"
+#include "designer/data/preview_runner.h"
 #include "designer/document/designer_document.h"
 #include "designer/inspector/expression_check.h"
+#include "icons/icons.h"
 #include "model/data_items.h"
 #include "model/report.h"
+
+#include <QMenu>
+#include <QToolTip>
 
 namespace sestava::designer {
 
@@ -24,8 +29,32 @@ QTreeWidgetItem* branch(QTreeWidget* tree, const QString& title)
 } // namespace
 
 DataTree::DataTree(DesignerDocument& document, FieldCatalog& fields, QWidget* parent)
-    : QTreeWidget(parent), m_document(document), m_fields(fields)
+    : QTreeWidget(parent), m_document(document), m_fields(fields), m_runner(new PreviewRunner(this))
 {
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QTreeWidgetItem* row = itemAt(at);
+        auto* dataSet = row ? qobject_cast<DataSetItem*>(row->data(0, ItemRole).value<QObject*>()) : nullptr;
+        if (!dataSet)
+            return;
+        QMenu menu;
+        const QString name = dataSet->name();
+        menu.addAction(icons::icon(QStringLiteral("find")), QStringLiteral("Zjistit pole"), this,
+                       [this, name] { learnFields(name); });
+        if (qobject_cast<SqlQueryDataSet*>(dataSet))
+            menu.addAction(icons::icon(QStringLiteral("edit")), QStringLiteral("Upravit dotaz…"), this,
+                           [this, dataSet] { emit editDataSet(dataSet); });
+        menu.exec(viewport()->mapToGlobal(at));
+    });
+    connect(m_runner, &PreviewRunner::finished, this, [this](const DataPreview& result) {
+        if (result.ok)
+            return;
+        QStringList messages;
+        for (const Diagnostic& d : result.diagnostics.items())
+            messages << d.message;
+        m_fault = messages.join(u'\n');
+        QToolTip::showText(mapToGlobal(QPoint(0, 0)), m_fault, this);
+    });
     setHeaderHidden(true);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
@@ -41,6 +70,28 @@ DataTree::DataTree(DesignerDocument& document, FieldCatalog& fields, QWidget* pa
             emit editDataSet(dataSet);
     });
     rebuild();
+}
+
+bool DataTree::isBusy() const
+{
+    return m_runner->isRunning();
+}
+
+bool DataTree::learnFields(const QString& dataSet)
+{
+    auto source = std::make_shared<DataPreviewSource>(m_document.report());
+    data::PasswordProvider* passwords = m_passwords;
+    m_fault.clear();
+    FieldCatalog* catalog = &m_fields;
+    const bool started = m_runner->start([source, dataSet, passwords] {
+        return source->firstRows(dataSet, {}, 0, passwords);
+    });
+    if (started)
+        connect(m_runner, &PreviewRunner::finished, this, [catalog, dataSet](const DataPreview& result) {
+            if (result.ok)
+                catalog->setFields(dataSet, result.fields);
+        }, Qt::SingleShotConnection);
+    return started;
 }
 
 void DataTree::rebuild()

@@ -88,6 +88,7 @@ private slots:
     void queryShowsFirstRowsWithBoundParameters();
     void faultsAreShownInCzech();
     void applyIsOneUndoStep();
+    void treeLearnsFieldsByReading();
 };
 
 void TestDesignerData::fieldDraggedOntoBandBecomesBoundText()
@@ -223,6 +224,27 @@ void TestDesignerData::applyIsOneUndoStep()
     const auto before = f.query->childItems<QueryParameter>();
     QCOMPARE(before.size(), std::size_t(1));
     QCOMPARE(before.front()->name(), QStringLiteral("stary"));
+}
+
+void TestDesignerData::treeLearnsFieldsByReading()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("faktury.sqlite"));
+    QVERIFY(makeDatabase(path));
+    Fixture f(path);
+    DataTree tree(f.document, f.fields);
+    QVERIFY(!tree.fieldItem(QStringLiteral("Faktury"), QStringLiteral("castka")));
+    QVERIFY(tree.learnFields(QStringLiteral("Faktury")));
+    QTRY_VERIFY_WITH_TIMEOUT(!tree.isBusy(), 20000);
+    QVERIFY2(tree.lastFault().isEmpty(), qPrintable(tree.lastFault()));
+    QVERIFY(tree.fieldItem(QStringLiteral("Faktury"), QStringLiteral("castka")));
+
+    f.query->sql = QStringLiteral("select * from neni");
+    QVERIFY(tree.learnFields(QStringLiteral("Faktury")));
+    QTRY_VERIFY_WITH_TIMEOUT(!tree.isBusy(), 20000);
+    QVERIFY(tree.lastFault().contains(QStringLiteral("no such table")));
+    // What was learnt before stays.
+    QVERIFY(tree.fieldItem(QStringLiteral("Faktury"), QStringLiteral("castka")));
 }
 
 QTEST_MAIN(TestDesignerData)
