@@ -3,6 +3,8 @@
 #include "io/migrations.h"
 #include "io/name_check.h"
 #include "io/report_reader.h"
+#include "io/template_cipher.h"
+#include "io/template_crypter.h"
 #include "io/xml_tree.h"
 #include "model/report.h"
 #include "objects/template_kinds.h"
@@ -78,9 +80,28 @@ bool readTree(const QByteArray& data, XmlElement& root, Diagnostics& diagnostics
     return migrate(root, *version, kFormatVersion, formatMigrations(), diagnostics);
 }
 
-} // namespace
+// The template text of `data`: itself, or decrypted by the crypter alive
+// now. nullopt (with the reason) when an encrypted one cannot be opened.
+std::optional<QByteArray> templateText(const QByteArray& data, const QString& sourceName, Diagnostics& diagnostics)
+{
+    if (!isEncryptedTemplate(data))
+        return data;
+    Diagnostics found;
+    std::optional<QByteArray> plain;
+    if (TemplateCrypter* crypter = TemplateCrypter::current())
+        plain = crypter->open(data, sourceName, found);
+    else
+        found.add(templateError(QStringLiteral("Šablona je zašifrovaná a tento program zašifrované šablony "
+                                               "otevírat neumí. Otevřete ji programem, který to umí, nebo ji "
+                                               "dešifrujte příkazem „sestava decrypt“.")));
+    for (Diagnostic d : found.items()) {
+        d.file = sourceName;
+        diagnostics.add(std::move(d));
+    }
+    return plain;
+}
 
-bool loadReportFromData(Report& into, const QByteArray& data, const QString& sourceName, Diagnostics& diagnostics)
+bool loadPlainReport(Report& into, const QByteArray& data, const QString& sourceName, Diagnostics& diagnostics)
 {
     into.clear();
     Diagnostics found;
@@ -96,19 +117,32 @@ bool loadReportFromData(Report& into, const QByteArray& data, const QString& sou
     return !found.hasErrors();
 }
 
+} // namespace
+
+bool loadReportFromData(Report& into, const QByteArray& data, const QString& sourceName, Diagnostics& diagnostics)
+{
+    const std::optional<QByteArray> text = templateText(data, sourceName, diagnostics);
+    return text && loadPlainReport(into, *text, sourceName, diagnostics);
+}
+
 bool loadReport(Report& into, const QString& path, Diagnostics& diagnostics)
 {
-    into.clear();
-    into.setFileName(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        into.clear();
+        into.setFileName(path);
         Diagnostic d = templateError(QStringLiteral("Šablonu nelze otevřít: %1. Zkontrolujte cestu a práva k souboru.")
                                          .arg(file.errorString()));
         d.file = QDir::toNativeSeparators(path);
         diagnostics.add(std::move(d));
         return false;
     }
-    return loadReportFromData(into, file.readAll(), QDir::toNativeSeparators(path), diagnostics);
+    const QString shownName = QDir::toNativeSeparators(path);
+    const std::optional<QByteArray> text = templateText(file.readAll(), shownName, diagnostics);
+    if (!text)
+        return false;
+    into.setFileName(path);
+    return loadPlainReport(into, *text, shownName, diagnostics);
 }
 
 bool loadFromFile(Report& report, const QString& fileName, Diagnostics& diagnostics)

@@ -2,7 +2,10 @@
 // Reading templates ("sestava" files). Every load replaces the report's
 // contents (Report::clear) and returns success plus diagnostics that carry
 // the file, line, column and object name. A faulty template keeps what was
-// read before and after the fault.
+// read before and after the fault. An encrypted template is opened by the
+// crypter alive now (template_crypter.h); one that cannot be opened (no
+// crypter, no or a wrong password, a damaged file) leaves the report as it
+// was and is an error.
 
 #include "model/diagnostics.h"
 
@@ -15,7 +18,8 @@ class Report;
 
 namespace sestava::io {
 
-// Reads the template text `data`; `sourceName` names it in diagnostics.
+// Reads the template text (or encrypted template) `data`; `sourceName`
+// names it in diagnostics.
 // False when an error was found (warnings alone still load).
 bool loadReportFromData(Report& into, const QByteArray& data, const QString& sourceName,
                         Diagnostics& diagnostics);

@@ -2,6 +2,7 @@
 
 #include "io/migrations.h"
 #include "io/property_codec.h"
+#include "io/template_cipher.h"
 #include "model/data_items.h"
 #include "model/item_properties.h"
 #include "model/report.h"
@@ -123,10 +124,9 @@ QByteArray serializeReport(const Report& report)
     return out;
 }
 
-bool saveReport(const Report& report, const QString& path, QString* error)
+bool writeTemplateFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
-    const QByteArray bytes = serializeReport(report);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("Šablonu nelze uložit do „%1“: %2. Zkontrolujte cestu, volné místo a práva k zápisu.")
@@ -134,6 +134,17 @@ bool saveReport(const Report& report, const QString& path, QString* error)
         return false;
     }
     return true;
+}
+
+bool saveReport(const Report& report, const QString& path, QString* error)
+{
+    return writeTemplateFile(path, serializeReport(report), error);
+}
+
+bool saveReportEncrypted(const Report& report, const QString& path, const QString& password, QString* error)
+{
+    const std::optional<QByteArray> sealed = encryptTemplate(serializeReport(report), password, error);
+    return sealed && writeTemplateFile(path, *sealed, error);
 }
 
 } // namespace sestava::io

@@ -18,4 +18,11 @@ QByteArray serializeReport(const Report& report);
 // says in Czech what failed.
 bool saveReport(const Report& report, const QString& path, QString* error);
 
+// Saves the template encrypted with `password` (see template_cipher.h),
+// atomically as saveReport does. The password is used only for the call.
+bool saveReportEncrypted(const Report& report, const QString& path, const QString& password, QString* error);
+
+// Writes `bytes` (a template, plain or encrypted) to `path` atomically.
+bool writeTemplateFile(const QString& path, const QByteArray& bytes, QString* error);
+
 } // namespace sestava::io
