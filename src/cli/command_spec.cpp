@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "data/data_environment.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ OptionSpec parameterOption()
             "(passwordVariable). Lze opakovat."_s};
 }
 
-ParsedCommand::ParsedCommand(const CommandSpec& spec, const QStringList& arguments)
+ParsedCommand::ParsedCommand(const CommandSpec& spec, const QStringList& arguments) : m_commandName(spec.name)
 {
     m_parser.addOption(QCommandLineOption({u"h"_s, u"help"_s}, u"Nápověda"_s));
     for (const OptionSpec& o : spec.options)
@@ -43,9 +44,20 @@ ParsedCommand::ParsedCommand(const CommandSpec& spec, const QStringList& argumen
         return;
     }
     m_templatePath = positional.first();
-    const bool takesParameters = std::any_of(spec.options.begin(), spec.options.end(),
-                                             [](const OptionSpec& o) { return o.names.contains(u"parameter"_s); });
-    if (takesParameters) {
+    const auto takes = [&spec](const QString& option) {
+        return std::any_of(spec.options.begin(), spec.options.end(),
+                           [&option](const OptionSpec& o) { return o.names.contains(option); });
+    };
+    if (takes(u"template-password-variable"_s) && m_parser.isSet(u"template-password-variable"_s)) {
+        m_templatePasswordVariable = m_parser.value(u"template-password-variable"_s);
+        if (!data::isAllowedPasswordVariable(m_templatePasswordVariable)) {
+            usageError(spec.name, u"Heslo k šabloně smí být jen v proměnné prostředí, jejíž název začíná %1 "
+                                  "(např. %1SABLONA_HESLO), ne v „%2“."_s
+                                      .arg(QLatin1String(data::passwordVariablePrefix), m_templatePasswordVariable));
+            return;
+        }
+    }
+    if (takes(u"parameter"_s)) {
         QString error;
         std::optional<NamedValues> values = parseNamedValues(m_parser.values(u"parameter"_s), &error);
         if (!values) {

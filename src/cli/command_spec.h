@@ -43,6 +43,7 @@ public:
     Outcome outcome() const { return m_outcome; }
     // ExitOk after the help, ExitUsage after a usage error.
     int exitCode() const;
+    const QString& commandName() const { return m_commandName; }
     // The one positional argument (the template).
     const QString& templatePath() const { return m_templatePath; }
     bool isSet(const QString& name) const { return m_parser.isSet(name); }
@@ -50,12 +51,16 @@ public:
     QStringList values(const QString& name) const { return m_parser.values(name); }
     // The -p values (when the command has the option).
     const NamedValues& parameters() const { return m_parameters; }
+    // The --template-password-variable name, a SESTAVA_ one; empty when not given.
+    const QString& templatePasswordVariable() const { return m_templatePasswordVariable; }
 
 private:
     QCommandLineParser m_parser;
+    QString m_commandName;
     Outcome m_outcome = Outcome::UsageError;
     QString m_templatePath;
     NamedValues m_parameters;
+    QString m_templatePasswordVariable;
 };
 
 // Prints "sestava: <message>" and how to get help; returns ExitUsage.

@@ -11,6 +11,8 @@ int runPrint(const QStringList& arguments);
 int runCheck(const QStringList& arguments);
 int runDump(const QStringList& arguments);
 int runMail(const QStringList& arguments);
+int runEncrypt(const QStringList& arguments);
+int runDecrypt(const QStringList& arguments);
 
 // The tool's overview for `sestava --help`.
 QString generalHelp();

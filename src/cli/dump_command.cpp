@@ -5,6 +5,7 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/report_run.h"
+#include "cli/template_password.h"
 #include "page/page_dump.h"
 #include "page/prepared_report.h"
 
@@ -18,13 +19,13 @@ int runDump(const QStringList& arguments)
         u"dump"_s, u"ŠABLONA [-p JMÉNO=HODNOTA]..."_s,
         u"Připraví sestavu a vypíše její strany jako text na standardní výstup: stranu,\n"
         "druh a polohu každého prvku (mm) a jeho text."_s,
-        {parameterOption()}};
+        {parameterOption(), templatePasswordOption()}};
     const ParsedCommand command(spec, arguments);
     if (command.outcome() != ParsedCommand::Outcome::Run)
         return command.exitCode();
 
     ReportRun run;
-    if (const int code = run.load(command.templatePath(), command.parameters()))
+    if (const int code = run.load(command))
         return code;
     // Page by page from the file cache, as export does: memory stays bounded.
     page::PreparedReport prepared(page::PageStore::Mode::FileCache);

@@ -9,6 +9,7 @@
 #include "cli/interrupt.h"
 #include "cli/progress_line.h"
 #include "cli/report_run.h"
+#include "cli/template_password.h"
 #include "cli/run_clock.h"
 #include "export/core/export_sink.h"
 #include "page/prepared_report.h"
@@ -37,7 +38,7 @@ CommandSpec exportSpec()
               "formátu v aktuální složce."_s},
              {{u"option"_s}, u"JMÉNO=HODNOTA"_s, u"Nastavení formátu. Lze opakovat."_s},
              {{u"data-only"_s}, {}, u"Jen datové pruhy s jejich hlavičkami a patičkami."_s},
-             parameterOption(),
+             parameterOption(), templatePasswordOption(),
              {{u"stats"_s}, {}, u"Vypíše na chybový výstup, kdy byla hotová první strana, celá sestava a soubor "
               "(ms od spuštění), a počet stran."_s}},
             formatHelp};
@@ -121,7 +122,7 @@ int runExport(const QStringList& arguments)
                                                                            exporter->suffix()));
 
     ReportRun run;
-    if (const int code = run.load(command.templatePath(), command.parameters()))
+    if (const int code = run.load(command))
         return code;
     QStringList values;
     for (const auto& [name, value] : command.parameters())

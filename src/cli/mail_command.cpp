@@ -10,6 +10,7 @@
 #include "cli/interrupt.h"
 #include "cli/progress_line.h"
 #include "cli/report_run.h"
+#include "cli/template_password.h"
 #include "data/data_environment.h"
 #include "export/mail/report_mail.h"
 #include "page/prepared_report.h"
@@ -50,7 +51,7 @@ CommandSpec mailSpec()
              {{u"user"_s}, u"JMÉNO"_s, u"Uživatel pro přihlášení k serveru."_s},
              {{u"password-variable"_s}, u"PROMĚNNÁ"_s, u"Proměnná prostředí s heslem (SESTAVA_…)."_s},
              {{u"confirm-reading"_s}, {}, u"Požádá příjemce o potvrzení přečtení."_s},
-             parameterOption()},
+             parameterOption(), templatePasswordOption()},
             formatHelp};
 }
 
@@ -144,7 +145,7 @@ int runMail(const QStringList& arguments)
         return usageError(spec.name, error);
 
     ReportRun run;
-    if (const int code = run.load(command.templatePath(), command.parameters()))
+    if (const int code = run.load(command))
         return code;
     page::PreparedReport prepared(page::PageStore::Mode::FileCache);
     if (const int code = run.fill(prepared))

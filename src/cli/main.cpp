@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())
-        return sestava::cli::usageError({}, u"Chybí příkaz (export, print, mail, check nebo dump)."_s);
+        return sestava::cli::usageError({}, u"Chybí příkaz (export, print, mail, check, dump, encrypt nebo decrypt)."_s);
     const QString command = arguments.takeFirst();
     if (command == u"export")
         return sestava::cli::runExport(arguments);
@@ -65,6 +65,10 @@ int main(int argc, char* argv[])
         return sestava::cli::runDump(arguments);
     if (command == u"mail")
         return sestava::cli::runMail(arguments);
+    if (command == u"encrypt")
+        return sestava::cli::runEncrypt(arguments);
+    if (command == u"decrypt")
+        return sestava::cli::runDecrypt(arguments);
     if (command == u"-h" || command == u"--help" || command == u"help") {
         sestava::cli::printText(sestava::cli::generalHelp());
         return sestava::cli::ExitOk;

@@ -10,6 +10,7 @@
 #include "cli/print_target.h"
 #include "cli/progress_line.h"
 #include "cli/report_run.h"
+#include "cli/template_password.h"
 #include "export/print/print_pages.h"
 #include "page/prepared_report.h"
 #include "run/report_files.h"
@@ -45,7 +46,7 @@ CommandSpec printSpec()
               u"Vytiskne jen tyto strany, např. 1,3,5-7; „5-“ tiskne od strany 5 do konce."_s},
              {{u"collate"_s}, {}, u"Kopie tiskne celé po sobě (1, 2, 3, 1, 2, 3)."_s},
              {{u"no-collate"_s}, {}, u"Každou stranu tiskne ve všech kopiích po sobě (1, 1, 2, 2, 3, 3)."_s},
-             parameterOption()}};
+             parameterOption(), templatePasswordOption()}};
 }
 
 std::optional<int> copiesFromOption(const QString& text)
@@ -123,7 +124,7 @@ int runPrint(const QStringList& arguments)
         return usageError(spec.name, u"Volba --printer chce název tiskárny, nebo soubor .pdf."_s);
 
     ReportRun run;
-    if (const int code = run.load(command.templatePath(), command.parameters()))
+    if (const int code = run.load(command))
         return code;
     const Report& report = run.report();
     if (!copies) {

@@ -6,6 +6,7 @@
 #include "cli/interrupt.h"
 #include "cli/progress_line.h"
 #include "cli/run_clock.h"
+#include "cli/template_password.h"
 #include "page/prepared_report.h"
 #include "run/template_load.h"
 
@@ -32,11 +33,16 @@ QString diagnosticLine(const Diagnostic& d)
 
 } // namespace
 
-void ReportRun::open(const QString& templatePath)
+int ReportRun::open(const ParsedCommand& command)
 {
+    if (const int code = requireTemplatePassword(command))
+        return code;
+    EnvironmentTemplatePassword password(command.templatePasswordVariable());
+    const io::TemplateCrypter crypter(password);
     Diagnostics loaded;
-    run::loadTemplate(m_report, templatePath, loaded);
+    run::loadTemplate(m_report, command.templatePath(), loaded);
     m_run = std::make_unique<run::ReportRun>(m_report, loaded);
+    return ExitOk;
 }
 
 bool ReportRun::takeParameters(const QString& templatePath, const NamedValues& parameters)
@@ -57,23 +63,25 @@ bool ReportRun::takeParameters(const QString& templatePath, const NamedValues& p
     return true;
 }
 
-int ReportRun::load(const QString& templatePath, const NamedValues& parameters)
+int ReportRun::load(const ParsedCommand& command)
 {
-    open(templatePath);
+    if (const int code = open(command))
+        return code;
     printDiagnostics();
     if (const int code = exitCode())
         return code;
-    return takeParameters(templatePath, parameters) ? ExitOk : ExitUsage;
+    return takeParameters(command.templatePath(), command.parameters()) ? ExitOk : ExitUsage;
 }
 
-int ReportRun::check(const QString& templatePath, const NamedValues& parameters)
+int ReportRun::check(const ParsedCommand& command)
 {
-    open(templatePath);
-    if (m_run->isRunnable() && !takeParameters(templatePath, parameters)) {
+    if (const int code = open(command))
+        return code;
+    if (m_run->isRunnable() && !takeParameters(command.templatePath(), command.parameters())) {
         printDiagnostics();
         return ExitUsage;
     }
-    m_options.templateFolder = QFileInfo(templatePath).absolutePath();
+    m_options.templateFolder = QFileInfo(command.templatePath()).absolutePath();
     m_run->check(m_options);
     printDiagnostics();
     return exitCode();

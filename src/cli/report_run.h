@@ -5,6 +5,7 @@
 
 #include "cli/command_line_dialogs.h"
 #include "cli/command_line_passwords.h"
+#include "cli/command_spec.h"
 #include "fill/report_filler.h"
 #include "model/diagnostics.h"
 #include "model/report.h"
@@ -23,14 +24,15 @@ namespace sestava::cli {
 
 class ReportRun {
 public:
-    // Loads and checks the template and takes the -p values; stops at the
-    // first stage that fails. Returns ExitOk, or the exit code of the first
-    // error (printed).
-    int load(const QString& templatePath, const NamedValues& parameters);
+    // Loads and checks the command's template (an encrypted one with the
+    // password from --template-password-variable) and takes the -p values;
+    // stops at the first stage that fails. Returns ExitOk, or the exit code
+    // of the first error (printed).
+    int load(const ParsedCommand& command);
     // Loads, checks and compiles every expression and script without reading
     // data, going on past faults so that every one is listed; the -p values
     // are matched only when the template itself is sound.
-    int check(const QString& templatePath, const NamedValues& parameters);
+    int check(const ParsedCommand& command);
     // Answers the template's dialogs from the -p values, then fills `out`
     // and checks its page store; `firstPageMs` (may be null) gets the run
     // clock when page 1 was ready.
@@ -45,8 +47,9 @@ public:
 private:
     // Shows nothing: the dialogs take the -p values (see CommandLineDialogs).
     int askDialogs();
-    // Loads the template and starts the engine's run on it.
-    void open(const QString& templatePath);
+    // Loads the template and starts the engine's run on it; ExitUsage
+    // (printed) when it is encrypted and no password is given.
+    int open(const ParsedCommand& command);
     // False (usage error printed) when a -p value names nothing in the report.
     bool takeParameters(const QString& templatePath, const NamedValues& parameters);
 
