@@ -5,6 +5,7 @@
 #include "app/standard_error_report.h"
 #include "app/window_fonts.h"
 #include "icons/icons.h"
+#include "rep/rep_crypt.h"
 #include "rep/rep_data_components.h"
 #include "rep/rep_dialog_controls.h"
 #include "rep/rep_document_exports.h"
@@ -271,6 +272,10 @@ void TForm1::createExportComponents()
     repSVGExport1->UnifiedPictures = true;
     repSVGExport1->EmbeddedPictures = true;
     repSVGExport1->EmbeddedCSS = true;
+
+    // Declared among the exports: encrypted templates open, with no key or password of the program's own.
+    repCrypt1 = new TrepCrypt(this);
+    repCrypt1->setObjectName(u"repCrypt1"_s);
 
     repDotMatrixExport1 = new TrepDotMatrixExport(this);
     shared(repDotMatrixExport1, u"repDotMatrixExport1"_s);

@@ -10,6 +10,7 @@ class QMenu;
 
 namespace sestava::rep {
 class TrepChartObject;
+class TrepCrypt;
 class TrepDBDataset;
 class TrepDialogControls;
 class TrepObjectKind;
@@ -78,6 +79,7 @@ private:
     sestava::rep::TrepBMPExport *repBMPExport1 = nullptr;
     sestava::rep::TrepGIFExport *repGIFExport1 = nullptr;
     sestava::rep::TrepSVGExport *repSVGExport1 = nullptr;
+    sestava::rep::TrepCrypt *repCrypt1 = nullptr;
     sestava::rep::TrepDotMatrixExport *repDotMatrixExport1 = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
     sestava::rep::TrepDBDataset *repDBDataset1 = nullptr;

@@ -3,6 +3,7 @@
 #include "fill/main_thread_work.h"
 #include "model/data_items.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 
@@ -14,29 +15,35 @@ PasswordPrompt::PasswordPrompt(QWidget* parent) : m_parent(parent) {}
 
 std::optional<QString> PasswordPrompt::password(const Connection& connection)
 {
-    const QString name = connection.name();
-    const QString user = connection.user;
-    const QString host = connection.host;
+    const QString where = connection.host.isEmpty() ? connection.name()
+                                                    : u"%1 (%2)"_s.arg(connection.name(), connection.host);
+    return ask(u"Heslo k databázi"_s, u"Připojení %1 potřebuje heslo uživatele %2:"_s.arg(
+                                          where, connection.user.isEmpty() ? u"?"_s : connection.user));
+}
+
+std::optional<QString> PasswordPrompt::templatePassword(const QString& fileName, bool retry)
+{
+    const QString label = retry ? u"Heslo nebylo správné. Zadejte znovu heslo k šabloně %1:"_s
+                                : u"Šablona %1 je zašifrovaná. Zadejte heslo k ní:"_s;
+    return ask(u"Heslo k šabloně"_s, label.arg(fileName));
+}
+
+std::optional<QString> PasswordPrompt::ask(const QString& title, const QString& label)
+{
     // Through the main thread's work queue, which a GUI thread joining the
     // fill (a preview closing) still runs: a blocking queued call would wait
     // for it for ever.
     std::optional<QString> answer;
-    if (!runOnMainThread([&] { answer = ask(name, user, host); }))
+    const bool ran = runOnMainThread([&] {
+        bool ok = false;
+        const QString text = QInputDialog::getText(m_parent ? m_parent : QApplication::activeWindow(), title, label,
+                                                   QLineEdit::Password, QString(), &ok);
+        if (ok)
+            answer = text;
+    });
+    if (!ran)
         return std::nullopt;
     return answer;
-}
-
-std::optional<QString> PasswordPrompt::ask(const QString& connectionName, const QString& user, const QString& host)
-{
-    bool ok = false;
-    const QString where = host.isEmpty() ? connectionName : u"%1 (%2)"_s.arg(connectionName, host);
-    const QString text = QInputDialog::getText(
-        m_parent, u"Heslo k databázi"_s,
-        u"Připojení %1 potřebuje heslo uživatele %2:"_s.arg(where, user.isEmpty() ? u"?"_s : user),
-        QLineEdit::Password, QString(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
 }
 
 } // namespace sestava::rep
