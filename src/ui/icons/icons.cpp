@@ -38,8 +38,6 @@ const QHash<QString, QString>& themeNames()
         {u"lastPage"_s, u"go-last"_s},           {u"findPrevious"_s, u"go-up"_s},
         {u"findNext"_s, u"go-down"_s},           {u"thumbnails"_s, u"view-grid"_s},
         {u"fullScreen"_s, u"view-fullscreen"_s}, {u"mail"_s, u"mail-send"_s},
-        {u"zoomActual"_s, u"zoom-original"_s},   {u"zoomPageWidth"_s, u"zoom-fit-width"_s},
-        {u"zoomWholePage"_s, u"zoom-fit-best"_s}, {u"zoomTwoPages"_s, u"view-pages-facing"_s},
     };
     return names;
 }

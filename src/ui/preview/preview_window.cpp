@@ -194,10 +194,10 @@ void PreviewWindow::Impl::buildToolBar()
     const auto zoomItem = [this, zoomMenu](const QString& icon, const QString& text, auto handler) {
         QObject::connect(zoomMenu->addAction(icons::icon(icon), text), &QAction::triggered, &window, handler);
     };
-    zoomItem(u"zoomActual"_s, u"100 %"_s, [this] { view->setZoom(1.0); });
-    zoomItem(u"zoomPageWidth"_s, u"Šířka stránky"_s, [this] { view->setFitMode(PageView::FitMode::PageWidth); });
-    zoomItem(u"zoomWholePage"_s, u"Celá stránka"_s, [this] { view->setFitMode(PageView::FitMode::WholePage); });
-    zoomItem(u"zoomTwoPages"_s, u"Dvě stránky"_s, [this] { view->setFitMode(PageView::FitMode::TwoPages); });
+    zoomItem(u"zoom-original"_s, u"100 %"_s, [this] { view->setZoom(1.0); });
+    zoomItem(u"zoom-fit-width"_s, u"Šířka stránky"_s, [this] { view->setFitMode(PageView::FitMode::PageWidth); });
+    zoomItem(u"zoom-fit-best"_s, u"Celá stránka"_s, [this] { view->setFitMode(PageView::FitMode::WholePage); });
+    zoomItem(u"view-pages-facing"_s, u"Dvě stránky"_s, [this] { view->setFitMode(PageView::FitMode::TwoPages); });
     zoomItem(u"zoom"_s, u"Jiné zvětšení…"_s, [this] { askZoom(); });
     zoomAction->setMenu(zoomMenu);
     menuButton(zoomAction, QToolButton::MenuButtonPopup);

@@ -78,7 +78,7 @@ void TestIcons::everyOwnIconDraws_data()
 {
     QTest::addColumn<QString>("name");
     const QStringList names = icons::names();
-    for (const char* known : {"print", "outline", "sestava-band", "zoomTwoPages"})
+    for (const char* known : {"print", "outline", "sestava-band", "view-pages-facing", "edit-undo"})
         QVERIFY2(names.contains(QString::fromLatin1(known)), known);
     for (const QString& name : names)
         QTest::newRow(qPrintable(name)) << name;
