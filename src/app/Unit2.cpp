@@ -7,6 +7,7 @@
 #include "icons/icons.h"
 #include "rep/rep_crypt.h"
 #include "rep/rep_data_components.h"
+#include "rep/rep_designer.h"
 #include "rep/rep_dialog_controls.h"
 #include "rep/rep_document_exports.h"
 #include "rep/rep_image_exports.h"
@@ -164,6 +165,16 @@ void TForm1::createReportComponents()
     repReport1->IniFile = u"\\Software\\Sestava"_s;
     repReport1->PreviewOptions.Buttons = sestava::preview::AllButtons;
     repReport1->PreviewOptions.Zoom = 1.0;
+
+    // New reports in the designer: JavaScript, Arial 10 pt, 10 mm margins, A4 portrait.
+    repDesigner1 = new TrepDesigner(this);
+    repDesigner1->setObjectName(u"repDesigner1"_s);
+    repDesigner1->DefaultScriptLanguage = u"JavaScript"_s;
+    repDesigner1->DefaultFont = QFont(u"Arial"_s, 10);
+    repDesigner1->DefaultPaperSize = 9;
+    repDesigner1->DefaultOrientation = TrepDesigner::poPortrait;
+    repDesigner1->GradientEnd = QColor(218, 214, 182);
+    repDesigner1->TemplatesExt = u"sestava"_s;
 
     repUserDataSet1 = new TrepUserDataSet(this);
     repUserDataSet1->setObjectName(u"repUserDataSet1"_s);
@@ -332,8 +343,12 @@ void TForm1::upravitsestavuaExecute()
     if (OpenDialog1->exec() != QDialog::Accepted)
         return;
     const QStringList chosen = OpenDialog1->selectedFiles();
-    if (!chosen.isEmpty())
-        emit designRequested(chosen.constFirst());
+    if (chosen.isEmpty())
+        return;
+    // A name that is no file leaves the report emptied and without a name;
+    // a faulty template has shown its faults. The designer opens either way.
+    repReport1->LoadFromFile(chosen.constFirst(), false);
+    repReport1->DesignReport(true, false);
 }
 
 void TForm1::upravitkonfiguraciaExecute()

@@ -12,6 +12,7 @@ namespace sestava::rep {
 class TrepChartObject;
 class TrepCrypt;
 class TrepDBDataset;
+class TrepDesigner;
 class TrepDialogControls;
 class TrepObjectKind;
 class TrepOLEObject;
@@ -44,10 +45,6 @@ class TForm1 : public QMainWindow
 public:
     explicit TForm1(const QString &programFolder = defaultProgramFolder(), QWidget *parent = nullptr);
 
-signals:
-    // The user chose path in the open dialog to edit it as a template.
-    void designRequested(const QString &path);
-
 private:
     void buildMenuBar();
     void createReportComponents();
@@ -65,6 +62,7 @@ private:
     QAction *upravitsestavua = nullptr;
     QAction *upravitkonfiguracia = nullptr;
     sestava::rep::TrepReport *repReport1 = nullptr;
+    sestava::rep::TrepDesigner *repDesigner1 = nullptr;
     sestava::rep::TrepUserDataSet *repUserDataSet1 = nullptr;
     sestava::rep::TrepSQLComponents *repSQLComponents1 = nullptr;
     sestava::rep::TrepDialogControls *repDialogControls1 = nullptr;

@@ -5,7 +5,9 @@
 #include "app/standard_error_report.h"
 #include "export/registry/export_registry.h"
 
+#include "designer/window/designer_window.h"
 #include "modal_watcher.h"
+#include "rep/rep_report.h"
 #include "test_folders.h"
 #include "test_reports.h"
 
@@ -20,12 +22,14 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using sestava::rep::TrepReport;
 using stitkar2::TForm1;
 
 namespace {
@@ -516,18 +520,40 @@ void TestMainWindow::catalogueUnreadableAtRequest()
 void TestMainWindow::editTemplate_data()
 {
     QTest::addColumn<QString>("choice");
-    QTest::newRow("vybraná šablona") << u"sestavy/faktura.sestava"_s;
-    QTest::newRow("napsané jméno, které neexistuje") << u"sestavy/nová.sestava"_s;
-    QTest::newRow("zrušeno") << QString();
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("designed");
+    QTest::addColumn<bool>("keepsName");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("vybraná šablona") << u"sestavy/faktura.sestava"_s << QByteArray() << true << true << 0;
+    QTest::newRow("napsané jméno, které neexistuje") << u"sestavy/nová.sestava"_s << QByteArray() << true << false << 0;
+    QTest::newRow("vadná šablona") << u"sestavy/vadna.sestava"_s
+                                   << QByteArray("<?xml version=\"1.0\"?>\n<sestava version=\"1\">\n"
+                                                 "  <page name=\"Stranka1\"><neznamy/></page>\n")
+                                   << true << true << 1;
+    QTest::newRow("zrušeno") << QString() << QByteArray() << false << false << 0;
 }
 
 void TestMainWindow::editTemplate()
 {
     QFETCH(QString, choice);
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, designed);
+    QFETCH(bool, keepsName);
+    QFETCH(int, messages);
     const ProgramFolder folder;
     addPeopleTemplates(folder, {u"faktura.sestava"_s});
+    if (!contents.isEmpty())
+        folder.addTemplate(QFileInfo(choice).fileName(), contents);
     TForm1 form(folder.path());
-    QSignalSpy designs(&form, &TForm1::designRequested);
+    auto *report = form.findChild<TrepReport *>(u"repReport1"_s);
+    QStringList opened;
+    int pages = -1;
+    connect(report, &TrepReport::designerOpened, this, [&](sestava::designer::DesignerWindow *window) {
+        opened.push_back(report->FileName());
+        pages = int(report->report().pages().size());
+        QVERIFY(window->isModal());
+        QTimer::singleShot(0, window, &QWidget::close);
+    });
     const QString chosen = choice.isEmpty() ? QString() : folder.path() + choice;
     const ModalWatcher watcher(chosen);
 
@@ -538,11 +564,13 @@ void TestMainWindow::editTemplate()
     QCOMPARE(watcher.fileDialogs()[0].directory, folder.path() + u"sestavy"_s);
     QCOMPARE(watcher.fileDialogs()[0].nameFilters, QStringList{u"sestavy (*.sestava)"_s});
     QCOMPARE(watcher.fileDialogs()[0].accepted, !choice.isEmpty());
-    if (choice.isEmpty()) {
-        QCOMPARE(designs.size(), 0);
-    } else {
-        QCOMPARE(designs.size(), 1);
-        QCOMPARE(designs[0][0].toString(), chosen);
+    QCOMPARE(opened.size(), designed ? 1 : 0);
+    // The engine's own report of a faulty template comes before the designer.
+    QCOMPARE(watcher.messages().size(), messages);
+    if (designed) {
+        QCOMPARE(opened[0], keepsName ? chosen : QString());
+        // A new report has its page; a faulty one has what loaded.
+        QVERIFY(pages >= (contents.isEmpty() ? 1 : 0));
     }
 }
 

@@ -16,6 +16,10 @@
 #include <map>
 #include <memory>
 
+namespace sestava::designer {
+class DesignerWindow;
+}
+
 namespace sestava::rep {
 
 struct TrepPreviewOptions {
@@ -55,6 +59,12 @@ public:
     // the engine's check rejects is not prepared: its faults are shown
     // instead of the preview. Cancel in a dialog opens no preview.
     void ShowReport(bool ClearLastReport = true);
+    // Opens the designer on the template held now, with the settings of the
+    // window's TrepDesigner (its defaults when there is none). Modal: returns
+    // when the designer closes, and the template it leaves stays here, saved
+    // or not. MDIChild asks for a child window of a multi-document frame,
+    // which this platform does not have: the designer is a window of its own.
+    void DesignReport(bool Modal = true, bool MDIChild = false);
     // Prepares without showing anything; false when the fill failed.
     bool PrepareReport(bool ClearLastReport = true);
     // The template was changed while a preview shows it (page setup): the
@@ -78,6 +88,8 @@ public:
 signals:
     // The preview was created and is about to be shown (tests drive it from here).
     void previewOpened(sestava::preview::PreviewWindow* window);
+    // The designer was created and shown (tests drive it from here).
+    void designerOpened(sestava::designer::DesignerWindow* window);
 
 private:
     struct RunSlot;
