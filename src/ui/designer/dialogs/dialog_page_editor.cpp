@@ -185,6 +185,12 @@ bool DialogPageEditor::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+DialogPageEditor::~DialogPageEditor()
+{
+    // The scene's items go after this editor: their selection is no longer ours to take.
+    m_scene->disconnect(this);
+}
+
 void DialogPageEditor::takeSelection()
 {
     if (m_syncing)

@@ -26,6 +26,7 @@ class DialogPageEditor : public QWidget {
     Q_OBJECT
 public:
     DialogPageEditor(DesignerDocument& document, DialogPage& page, QWidget* parent = nullptr);
+    ~DialogPageEditor() override;
 
     // Places a new control of kind `element` ("edit", "button", ...) at
     // `position` mm, in the selected group box if one is selected.
