@@ -78,7 +78,7 @@ public:
         const int low = after + 1;
         wanted = std::max(std::min(wanted, m_page.rows - 1), low);
         int r = wanted;
-        if (wanted >= m_page.rows || !shiftPast(wanted, start, from, to))
+        if (wanted >= m_page.rows || !cutOverflow(wanted, start + from, start + to))
             r = freeRow(wanted, low, start + from, start + to);
         for (int i = from; i <= to; ++i) {
             const int c = start + i;
@@ -130,6 +130,7 @@ public:
 private:
     std::vector<bool>::reference taken(int r, int c) { return m_taken[std::size_t(r) * m_page.columns + c]; }
     bool taken(int r, int c) const { return m_taken[std::size_t(r) * m_page.columns + c]; }
+    int runStart(int r, int c) const { return m_runStart[std::size_t(r) * m_page.columns + c]; }
 
     bool rowFree(int r, int c0, int c1) const
     {
@@ -139,30 +140,29 @@ private:
         return true;
     }
 
-    // A text that ran on from the left into the cells of a line pushes the
-    // line right past it (a space between) on its own row while the page is
-    // wide enough; false, `start` untouched, when that does not free them.
-    bool shiftPast(int r, int& start, int from, int to) const
+    // A text that ran on from the left into the cells c0..c1 (wider at the
+    // grid's pitch than in its box) is cut a space before c0, so that every
+    // text keeps its row and column and no value stands beside another
+    // row's text; pushing the line right instead moves the values after it
+    // along until one has to leave its row. False, nothing cut, when a text that starts at or right
+    // of c0 holds one of the cells: the line then moves to a free row.
+    bool cutOverflow(int r, int c0, int c1)
     {
-        int s = start;
-        while (s + to < m_page.columns) {
-            int end = -1;
-            for (int c = std::max(0, s + from); c <= s + to; ++c) {
-                if (!taken(r, c))
-                    continue;
-                if (m_runStart[std::size_t(r) * m_page.columns + c] >= s + from)
-                    return false;
-                end = c;
+        const int last = std::min(m_page.columns - 1, c1);
+        for (int c = std::max(0, c0); c <= last; ++c)
+            if (taken(r, c) && runStart(r, c) >= c0)
+                return false;
+        for (int c = std::max(0, c0 - 1); c <= last; ++c) {
+            if (!taken(r, c))
+                continue;
+            const int owner = runStart(r, c);
+            for (int k = std::max(c, owner + 1); k < m_page.columns && taken(r, k) && runStart(r, k) == owner; ++k) {
+                taken(r, k) = false;
+                m_runStart[std::size_t(r) * m_page.columns + k] = -1;
+                m_page.at(r, k) = CharCell{};
             }
-            if (end < 0) {
-                start = s;
-                return true;
-            }
-            while (end + 1 < m_page.columns && taken(r, end + 1))
-                ++end;
-            s = end + 2 - from;
         }
-        return false;
+        return rowFree(r, c0, c1);
     }
 
     int freeRow(int wanted, int low, int c0, int c1)

@@ -211,13 +211,17 @@ struct CharGridOptions {
 // (a part cell at the right or bottom counts). Text is placed line by line, by
 // its alignment in its box (left from its start, right to its end, centred on
 // its centre), shifted in where it would run past the page's side, in
-// reading order (rows, then left to right). Nothing is overprinted: a line
-// whose cells (first to last character) meet a text that started left of it
-// on its row moves right past that text, a space between, while the page is
-// wide enough; otherwise it goes to the nearest row where its cells are
-// free of text, below first, and never at or above the row of the line
-// before it in the same text; where no such row is left the page grows by
-// rows at its bottom, so every line still prints, in order. Text wins over lines on its row: cells a text holds
+// reading order (rows, then left to right). Nothing is overprinted, and
+// every text keeps the row and column it has on the page: a text that runs
+// on from the left into the cells of a line (wider at the grid's pitch than
+// in its box) is cut a space before that line, as a printed table's column
+// cuts what is too wide for it, so that no value ever stands beside another
+// row's text (a finer pitch, CharsPerInch, prints more of it). A line whose
+// cells hold a text that starts at or right of it goes to the nearest row
+// where its cells are free of text, below first, and never at or above the
+// row of the line before it in the same text; where no such row is left the
+// page grows by rows at its
+// bottom, so every line still prints, in order. Text wins over lines on its row: cells a text holds
 // (spaces between its words too) draw no line, and a horizontal line that
 // runs into or through text on its row is left out on that row (column
 // lines stay).

@@ -523,9 +523,14 @@ void TestGridBuilder::charRowsKeepEveryLine_data()
     QTest::newRow("nearest free row above when the rows below are taken")
         << QStringList{u"2,0.5,5,Nahoře"_s, u"2,8.7,5,Dole|Konec"_s, u"2,8.7,5,Jedna"_s} << 4
         << QStringList{u"  Nahoře"_s, u"  Jedna"_s, u"  Dole"_s, u"  Konec"_s};
-    QTest::newRow("a text running on from the left pushes the next one right")
+    // The values keep their rows: an amount beside another row's name would mislead.
+    QTest::newRow("a text running on from the left is cut before the next one")
         << QStringList{u"2,2.0,5,jana.hajkova@demo.cz"_s, u"15,2.0,5,1"_s, u"30,2.0,5,13 183"_s} << 6
-        << QStringList{u""_s, u"  jana.hajkova@demo.cz 1      13 183"_s};
+        << QStringList{u""_s, u"  jana.hajkova 1              13 183"_s};
+    QTest::newRow("rows of a table stay rows when a column is too wide")
+        << QStringList{u"2,2.0,5,marketa.ruzickova@demo.cz"_s, u"20,2.0,5,32 786"_s,
+                       u"2,6.3,5,matej.stastny@demo.cz"_s, u"20,6.3,5,19 169"_s} << 6
+        << QStringList{u""_s, u"  marketa.ruzickova 32 786"_s, u"  matej.stastny@dem 19 169"_s};
     QTest::newRow("no free row left: the page grows, lines in order")
         << QStringList{u"2,0.5,1.0,A|B|C|D"_s} << 2 << QStringList{u"  A"_s, u"  B"_s, u"  C"_s, u"  D"_s};
     QTest::newRow("a line past the right edge is shifted in")
