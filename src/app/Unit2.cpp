@@ -81,7 +81,9 @@ TForm1::TForm1(const QString &programFolder, QWidget *parent)
     repDBDataset1->UserName = u"repDBDataset1"_s;
     repDBDataset1->CloseDataSource = false;
     repDBDataset1->BCDToCurrency = false;
+    // Then the kinds and the later exports, in the order the window declares its components.
     createObjectKindComponents();
+    createLaterExportComponents();
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     setGeometry(screen ? QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, clientSize, screen->availableGeometry())
@@ -154,7 +156,6 @@ void TForm1::createObjectKindComponents()
     repGradientObject1 = kind(u"repGradientObject1"_s, u"gradient"_s);
     repChartObject1 = new TrepChartObject(this);
     repChartObject1->setObjectName(u"repChartObject1"_s);
-    repCrossObject1 = kind(u"repCrossObject1"_s, u"crosstab"_s);
 }
 
 // The window's stored settings of the report engine's components.
@@ -189,18 +190,24 @@ void TForm1::createReportComponents()
     createExportComponents();
 }
 
+namespace {
+
+// The settings that all exports share.
+void shared(TrepExportFilter *component, const QString &name)
+{
+    component->setObjectName(name);
+    component->UseFileCache = true;
+    component->ShowProgress = true;
+    component->OverwritePrompt = false;
+    component->DataOnly = false;
+}
+
+} // namespace
+
 // The export formats of the preview's export menu, in its order, each with
 // the settings that all exports share and its own.
 void TForm1::createExportComponents()
 {
-    const auto shared = [](TrepExportFilter *component, const QString &name) {
-        component->setObjectName(name);
-        component->UseFileCache = true;
-        component->ShowProgress = true;
-        component->OverwritePrompt = false;
-        component->DataOnly = false;
-    };
-
     repPDFExport1 = new TrepPDFExport(this);
     shared(repPDFExport1, u"repPDFExport1"_s);
     repPDFExport1->PrintOptimized = false;
@@ -241,11 +248,7 @@ void TForm1::createExportComponents()
     shared(repTIFFExport1, u"repTIFFExport1"_s);
 
     repMailExport1 = new TrepMailExport(this);
-    repMailExport1->setObjectName(u"repMailExport1"_s);
-    repMailExport1->UseFileCache = true;
-    repMailExport1->ShowProgress = true;
-    repMailExport1->OverwritePrompt = false;
-    repMailExport1->DataOnly = false;
+    shared(repMailExport1, u"repMailExport1"_s);
     repMailExport1->ShowExportDialog = true;
     repMailExport1->SmtpPort = 25;
     repMailExport1->UseIniFile = true;
@@ -261,7 +264,13 @@ void TForm1::createExportComponents()
     repXMLExport1->SuppressPageHeadersFooters = false;
     repXMLExport1->RowsCount = 0;
     repXMLExport1->Split = u"None"_s;
+}
 
+// The formats the window declares after its object kinds, and the template
+// crypter among them: encrypted templates open, with no key or password of
+// the program's own.
+void TForm1::createLaterExportComponents()
+{
     repDOCXExport1 = new TrepDOCXExport(this);
     shared(repDOCXExport1, u"repDOCXExport1"_s);
     repDOCXExport1->OpenAfterExport = false;
@@ -284,7 +293,6 @@ void TForm1::createExportComponents()
     repSVGExport1->EmbeddedPictures = true;
     repSVGExport1->EmbeddedCSS = true;
 
-    // Declared among the exports: encrypted templates open, with no key or password of the program's own.
     repCrypt1 = new TrepCrypt(this);
     repCrypt1->setObjectName(u"repCrypt1"_s);
 
@@ -294,6 +302,9 @@ void TForm1::createExportComponents()
     repDotMatrixExport1->GraphicFrames = false;
     repDotMatrixExport1->SaveToFile = false;
     repDotMatrixExport1->UseIniSettings = true;
+
+    repCrossObject1 = new TrepObjectKind(this, u"crosstab"_s);
+    repCrossObject1->setObjectName(u"repCrossObject1"_s);
 }
 
 void TForm1::addPrintAction(int tag, const QString &caption)

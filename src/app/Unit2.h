@@ -49,6 +49,7 @@ private:
     void buildMenuBar();
     void createReportComponents();
     void createObjectKindComponents();
+    void createLaterExportComponents();
     void createExportComponents();
     void addPrintAction(int tag, const QString &caption);
 

@@ -1,5 +1,6 @@
 #include "designer/window/designer_icons.h"
 
+#include "icons/icons.h"
 
 #include <QIconEngine>
 #include <QPainter>
@@ -48,9 +49,8 @@ private:
 
 QIcon commandIcon(const QString& theme, const QString& sign)
 {
-    if (QIcon::hasThemeIcon(theme))
-        return QIcon::fromTheme(theme);
-    return QIcon(new BadgeEngine(sign));
+    const QIcon icon = icons::icon(theme); // the theme's, else ours
+    return icon.isNull() ? QIcon(new BadgeEngine(sign)) : icon;
 }
 
 } // namespace sestava::designer
