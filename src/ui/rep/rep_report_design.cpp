@@ -3,6 +3,7 @@
 
 #include "designer/window/designer_window.h"
 #include "rep/rep_designer.h"
+#include "rep/password_prompt.h"
 #include "rep/rep_report.h"
 #include "run/report_run.h"
 
@@ -35,8 +36,12 @@ void TrepReport::DesignReport(bool Modal, bool MDIChild)
         return run.diagnostics();
     };
 
+    // The data panel's connections ask for their passwords as a preview's do.
+    auto* passwords = new PasswordPrompt(qobject_cast<QWidget*>(parent()));
+    hooks.passwords = passwords;
     auto* window = new designer::DesignerWindow(*m_report, designerSettings, std::move(hooks),
                                                 qobject_cast<QWidget*>(parent()));
+    connect(window, &QObject::destroyed, [passwords] { delete passwords; });
     window->setWindowFlag(Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     TrepDesigner::restoreWindow(IniFile, *window);

@@ -19,6 +19,9 @@
 #include "model/report_page.h"
 #include "objects/template_kinds.h"
 #include "rep/rep_designer.h"
+#include "designer/data/data_tree.h"
+#include "designer/inspector/property_inspector.h"
+#include "designer/inspector/report_tree.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -96,6 +99,7 @@ private slots:
     void keyboardMovesMergeIntoOneStep();
     void insertEveryKindSaveReload();
     void newReportDefaults();
+    void panelsBesideThePages();
     void bandNestingRefused();
     void copyPasteBetweenWindows();
     void unsavedChangesQuestion_data();
@@ -193,6 +197,23 @@ void TestDesigner::insertEveryKindSaveReload()
     while (document.undoStack()->canUndo())
         document.undoStack()->undo();
     QVERIFY(report.pages().front()->bands().empty());
+}
+
+// The window holds the inspector, the report's tree and its data, and the
+// inspector shows what is selected on the pages.
+void TestDesigner::panelsBesideThePages()
+{
+    Fixture f;
+    DesignerWindow window(f.report, f.settings(), {});
+    auto* inspector = window.findChild<PropertyInspector*>();
+    QVERIFY(inspector);
+    QVERIFY(window.findChild<ReportTree*>());
+    QVERIFY(window.findChild<DataTree*>());
+    ReportItem* object = f.report.findChildren<ReportObject*>().value(0);
+    QVERIFY(object);
+    window.document().setSelection({object});
+    QCOMPARE(inspector->items(), QList<ReportItem*>{object});
+    QVERIFY(inspector->editor("left"));
 }
 
 void TestDesigner::newReportDefaults()

@@ -13,6 +13,10 @@
 
 #include <functional>
 
+namespace sestava::data {
+class PasswordProvider;
+}
+
 namespace sestava::designer {
 
 struct NewReportDefaults {
@@ -43,6 +47,9 @@ struct DesignerHooks {
     std::function<void()> preview;
     // `sestava check` of the template as it is now.
     std::function<Diagnostics()> check;
+    // Asks for a connection's password when the data panel reads a data set
+    // (not owned; may be null: such a connection then fails with its message).
+    data::PasswordProvider* passwords = nullptr;
 };
 
 // Gives `report` (emptied, without pages) the defaults of a new report: one

@@ -1,5 +1,12 @@
 #include "designer/window/designer_window.h"
 
+#include "designer/data/data_tree.h"
+#include "designer/data/field_catalog.h"
+#include "designer/data/query_editor.h"
+#include "designer/inspector/property_inspector.h"
+#include "designer/inspector/report_tree.h"
+#include "model/data_items.h"
+
 #include "designer/canvas/page_scene.h"
 #include "designer/canvas/page_view.h"
 #include "designer/document/designer_document.h"
@@ -70,6 +77,8 @@ DesignerWindow::DesignerWindow(Report& report, DesignerSettings settings, Design
     connect(m_checkList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { jumpToDiagnostic(m_checkList->row(item)); });
 
+    addPanels();
+
     if (!m_settings.fontNote.isEmpty())
         statusBar()->addPermanentWidget(new QLabel(m_settings.fontNote, this));
 
@@ -102,6 +111,39 @@ DesignerWindow::DesignerWindow(Report& report, DesignerSettings settings, Design
             writeRecoveryCopy();
     });
     m_autosave->start();
+}
+
+// The inspector, the report's tree and its data beside the pages; each
+// works on the document, so every edit made there is undone like any other.
+void DesignerWindow::addPanels()
+{
+    const auto dock = [this](const QString& title, const QString& name, QWidget* panel, Qt::DockWidgetArea area) {
+        auto* holder = new QDockWidget(title, this);
+        holder->setObjectName(name);
+        holder->setWidget(panel);
+        addDockWidget(area, holder);
+        return holder;
+    };
+    auto* inspector = new PropertyInspector(*m_document, this);
+    inspector->setObjectName(u"propertyInspector"_s);
+    auto* fields = new FieldCatalog(this);
+    inspector->setFieldsOf([fields](const QString& dataSet) { return fields->fields(dataSet); });
+    auto* tree = new ReportTree(*m_document, this);
+    tree->setObjectName(u"reportTree"_s);
+    auto* data = new DataTree(*m_document, *fields, this);
+    data->setObjectName(u"dataTree"_s);
+    data->setPasswordProvider(m_hooks.passwords);
+    QDockWidget* structure = dock(u"Struktura sestavy"_s, u"reportTreeDock"_s, tree, Qt::LeftDockWidgetArea);
+    tabifyDockWidget(structure, dock(u"Data"_s, u"dataTreeDock"_s, data, Qt::LeftDockWidgetArea));
+    structure->raise();
+    dock(u"Vlastnosti"_s, u"inspectorDock"_s, inspector, Qt::RightDockWidgetArea);
+    connect(data, &DataTree::editDataSet, this, [this, fields](DataSetItem* dataSet) {
+        // Only a query has text to edit; the other data sets are edited in the inspector.
+        if (auto* query = qobject_cast<SqlQueryDataSet*>(dataSet)) {
+            QueryEditor editor(*m_document, *query, *fields, m_hooks.passwords, this);
+            editor.exec();
+        }
+    });
 }
 
 DesignerWindow::~DesignerWindow()

@@ -75,6 +75,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void addPanels();
     void buildActions();
     void buildInsertActions(QMenu* menu, QToolBar* toolbox);
     void buildBandActions(QMenu* menu);
