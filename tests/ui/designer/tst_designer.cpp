@@ -19,6 +19,8 @@
 #include "model/report_page.h"
 #include "objects/template_kinds.h"
 #include "rep/rep_designer.h"
+#include "io/report_writer.h"
+#include "io/template_cipher.h"
 #include "designer/data/data_tree.h"
 #include "designer/inspector/property_inspector.h"
 #include "designer/inspector/report_tree.h"
@@ -26,6 +28,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -100,6 +103,7 @@ private slots:
     void insertEveryKindSaveReload();
     void newReportDefaults();
     void panelsBesideThePages();
+    void encryptedTemplateStaysEncrypted();
     void bandNestingRefused();
     void copyPasteBetweenWindows();
     void unsavedChangesQuestion_data();
@@ -214,6 +218,48 @@ void TestDesigner::panelsBesideThePages()
     window.document().setSelection({object});
     QCOMPARE(inspector->items(), QList<ReportItem*>{object});
     QVERIFY(inspector->editor("left"));
+}
+
+// Saving an encrypted template asks for its password twice and writes it
+// encrypted again; cancelled, it writes nothing; it leaves no plain copy.
+void TestDesigner::encryptedTemplateStaysEncrypted()
+{
+    Fixture f;
+    QString error;
+    QVERIFY2(io::saveReportEncrypted(f.report, f.path, u"tajne"_s, &error), qPrintable(error));
+    const QByteArray sealed = readAll(f.path);
+    DesignerWindow window(f.report, f.settings(), {});
+    QStringList answers;
+    QTimer typist;
+    typist.setInterval(10);
+    connect(&typist, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->accept(); // why nothing was saved
+            return;
+        }
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (answers.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setTextValue(answers.takeFirst());
+        dialog->accept();
+    });
+    typist.start();
+
+    QVERIFY(!window.save());
+    QCOMPARE(readAll(f.path), sealed);
+    answers = {u"nove heslo"_s, u"jine heslo"_s};
+    QVERIFY(!window.save());
+    QCOMPARE(readAll(f.path), sealed);
+
+    answers = {u"nove heslo"_s, u"nove heslo"_s};
+    QVERIFY(window.save());
+    QVERIFY(io::isEncryptedTemplateFile(f.path));
+    QVERIFY(!readAll(f.path).contains("<sestava"));
+    QVERIFY(QDir(f.recovery.path()).isEmpty() || QDir(f.recovery.path()).entryList(QDir::Files).isEmpty());
 }
 
 void TestDesigner::newReportDefaults()

@@ -40,10 +40,14 @@ bool keepBackup(const QString& path, QString* error)
 
 } // namespace
 
-bool saveTemplate(const Report& report, const QString& path, QString* error)
+bool saveTemplate(const Report& report, const QString& path, QString* error, const QString& password)
 {
     QString message;
-    if (!keepBackup(path, &message) || !io::saveReport(report, path, &message)) {
+    const auto write = [&] {
+        return password.isEmpty() ? io::saveReport(report, path, &message)
+                                  : io::saveReportEncrypted(report, path, password, &message);
+    };
+    if (!keepBackup(path, &message) || !write()) {
         if (error)
             *error = message;
         return false;

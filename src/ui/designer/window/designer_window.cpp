@@ -5,6 +5,7 @@
 #include "designer/data/query_editor.h"
 #include "designer/inspector/property_inspector.h"
 #include "designer/inspector/report_tree.h"
+#include "io/template_cipher.h"
 #include "model/data_items.h"
 
 #include "designer/canvas/page_scene.h"
@@ -25,6 +26,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -224,8 +227,13 @@ bool DesignerWindow::saveAs(const QString& chosen)
     QString path = chosen;
     if (QFileInfo(path).suffix().isEmpty())
         path += u'.' + m_settings.templatesExt;
+    // An encrypted template stays encrypted: saved under a password asked
+    // now, never written out in the clear over its encrypted file.
+    QString password;
+    if (io::isEncryptedTemplateFile(path) && !askNewPassword(&password))
+        return false;
     QString error;
-    if (!saveTemplate(m_document->report(), path, &error)) {
+    if (!saveTemplate(m_document->report(), path, &error, password)) {
         showError(error);
         return false;
     }
@@ -238,8 +246,32 @@ bool DesignerWindow::saveAs(const QString& chosen)
     return true;
 }
 
+bool DesignerWindow::askNewPassword(QString* password)
+{
+    bool ok = false;
+    const QString first = QInputDialog::getText(this, u"Zašifrovaná šablona"_s,
+                                                u"Šablona je zašifrovaná a uloží se opět zašifrovaně. Heslo:"_s,
+                                                QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return false;
+    const QString again = QInputDialog::getText(this, u"Zašifrovaná šablona"_s, u"Heslo znovu pro kontrolu:"_s,
+                                                QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return false;
+    if (first.isEmpty() || first != again) {
+        showError(first.isEmpty() ? u"Heslo nesmí být prázdné; šablona nebyla uložena."_s
+                                  : u"Hesla se neshodují; šablona nebyla uložena."_s);
+        return false;
+    }
+    *password = first;
+    return true;
+}
+
 void DesignerWindow::writeRecoveryCopy()
 {
+    // A recovery copy is plain text: an encrypted template gets none.
+    if (io::isEncryptedTemplateFile(m_document->fileName()))
+        return;
     m_recovery.writeCopy(m_recoveryKey, io::serializeReport(m_document->report()));
 }
 

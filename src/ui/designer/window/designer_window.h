@@ -76,6 +76,9 @@ protected:
 
 private:
     void addPanels();
+    // A password for saving an encrypted template again, typed twice; false
+    // when cancelled or the two differ.
+    bool askNewPassword(QString* password);
     void buildActions();
     void buildInsertActions(QMenu* menu, QToolBar* toolbox);
     void buildBandActions(QMenu* menu);
