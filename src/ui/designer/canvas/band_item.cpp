@@ -1,5 +1,7 @@
 #include "designer/canvas/band_item.h"
 
+#include "designer/document/band_captions.h"
+
 #include "designer/canvas/object_item.h"
 #include "designer/document/designer_document.h"
 #include "model/band.h"
@@ -12,31 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace sestava::designer {
-namespace {
-
-QString typeCaption(Band::Type type)
-{
-    switch (type) {
-    case Band::Type::ReportTitle: return u"Titul sestavy"_s;
-    case Band::Type::ReportSummary: return u"Souhrn sestavy"_s;
-    case Band::Type::PageHeader: return u"Záhlaví stránky"_s;
-    case Band::Type::PageFooter: return u"Zápatí stránky"_s;
-    case Band::Type::ColumnHeader: return u"Záhlaví sloupce"_s;
-    case Band::Type::ColumnFooter: return u"Zápatí sloupce"_s;
-    case Band::Type::DataHeader: return u"Záhlaví dat"_s;
-    case Band::Type::DataFooter: return u"Zápatí dat"_s;
-    case Band::Type::MasterData: return u"Hlavní data"_s;
-    case Band::Type::DetailData: return u"Podrobná data"_s;
-    case Band::Type::SubdetailData: return u"Vnořená podrobná data"_s;
-    case Band::Type::GroupHeader: return u"Záhlaví skupiny"_s;
-    case Band::Type::GroupFooter: return u"Zápatí skupiny"_s;
-    case Band::Type::Child: return u"Podřízený pás"_s;
-    case Band::Type::Overlay: return u"Překryv"_s;
-    }
-    return {};
-}
-
-} // namespace
 
 BandItem::BandItem(DesignerDocument& document, Band* band, double width, QGraphicsItem* parent)
     : QGraphicsObject(parent)
@@ -51,7 +28,7 @@ BandItem::BandItem(DesignerDocument& document, Band* band, double width, QGraphi
 
 QString BandItem::caption(const Band& band)
 {
-    QString text = band.name() + u": "_s + typeCaption(band.type);
+    QString text = band.name() + u": "_s + bandTypeCaption(band.type);
     if (!band.dataSet.isEmpty())
         text += u" ("_s + band.dataSet + u')';
     return text;

@@ -1,5 +1,7 @@
 #include "designer/inspector/enum_names.h"
 
+#include "designer/document/band_captions.h"
+
 #include "model/kind_registry.h"
 #include "objects/template_kinds.h"
 
@@ -16,15 +18,6 @@ namespace {
 const QHash<QString, QString>& names()
 {
     static const QHash<QString, QString> table{
-        // band types
-        {u"ReportTitle"_s, u"Titul sestavy"_s}, {u"ReportSummary"_s, u"Závěr sestavy"_s},
-        {u"PageHeader"_s, u"Záhlaví stránky"_s}, {u"PageFooter"_s, u"Zápatí stránky"_s},
-        {u"ColumnHeader"_s, u"Záhlaví sloupce"_s}, {u"ColumnFooter"_s, u"Zápatí sloupce"_s},
-        {u"DataHeader"_s, u"Záhlaví dat"_s}, {u"DataFooter"_s, u"Zápatí dat"_s},
-        {u"MasterData"_s, u"Hlavní data"_s}, {u"DetailData"_s, u"Podřízená data"_s},
-        {u"SubdetailData"_s, u"Data třetí úrovně"_s}, {u"GroupHeader"_s, u"Záhlaví skupiny"_s},
-        {u"GroupFooter"_s, u"Zápatí skupiny"_s}, {u"Child"_s, u"Navazující pás"_s},
-        {u"Overlay"_s, u"Překryv"_s},
         {u"AcrossThenDown"_s, u"Napříč, pak dolů"_s}, {u"DownThenAcross"_s, u"Dolů, pak napříč"_s},
         // page
         {u"Custom"_s, u"Vlastní"_s}, {u"Portrait"_s, u"Na výšku"_s}, {u"Landscape"_s, u"Na šířku"_s},
@@ -76,6 +69,14 @@ QString kindCaption(const ReportItem& item)
 
 QString czechEnumName(const QMetaEnum& meta, const char* key)
 {
+    // Band types are named once for the whole designer.
+    const QMetaEnum bandTypes = QMetaEnum::fromType<Band::Type>();
+    if (qstrcmp(meta.scope(), bandTypes.scope()) == 0 && qstrcmp(meta.enumName(), bandTypes.enumName()) == 0) {
+        bool known = false;
+        const int value = bandTypes.keyToValue(key, &known);
+        if (known)
+            return bandTypeCaption(Band::Type(value));
+    }
     const QString plain = QString::fromLatin1(key);
     const auto& table = names();
     auto it = table.constFind(QString::fromLatin1(meta.enumName()) + u"::"_s + plain);

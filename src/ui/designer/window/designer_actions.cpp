@@ -8,6 +8,8 @@
 #include "designer/document/designer_document.h"
 #include "designer/window/designer_icons.h"
 #include "designer/window/designer_window.h"
+
+#include "designer/document/band_captions.h"
 #include "icons/icons.h"
 #include "model/band.h"
 #include "model/kind_registry.h"
@@ -42,27 +44,6 @@ QAction* addCommand(QWidget* owner, QMenu* menu, const QString& text, const QIco
     return action;
 }
 
-QString bandTypeCaption(Band::Type type)
-{
-    switch (type) {
-    case Band::Type::ReportTitle: return u"Titul sestavy"_s;
-    case Band::Type::ReportSummary: return u"Souhrn sestavy"_s;
-    case Band::Type::PageHeader: return u"Záhlaví stránky"_s;
-    case Band::Type::PageFooter: return u"Zápatí stránky"_s;
-    case Band::Type::ColumnHeader: return u"Záhlaví sloupce"_s;
-    case Band::Type::ColumnFooter: return u"Zápatí sloupce"_s;
-    case Band::Type::DataHeader: return u"Záhlaví dat"_s;
-    case Band::Type::DataFooter: return u"Zápatí dat"_s;
-    case Band::Type::MasterData: return u"Hlavní data"_s;
-    case Band::Type::DetailData: return u"Podrobná data"_s;
-    case Band::Type::SubdetailData: return u"Vnořená podrobná data"_s;
-    case Band::Type::GroupHeader: return u"Záhlaví skupiny"_s;
-    case Band::Type::GroupFooter: return u"Zápatí skupiny"_s;
-    case Band::Type::Child: return u"Podřízený pás"_s;
-    case Band::Type::Overlay: return u"Překryv"_s;
-    }
-    return {};
-}
 
 } // namespace
 
